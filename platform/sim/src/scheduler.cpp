@@ -1,0 +1,60 @@
+#include "sim/scheduler.h"
+
+#include <algorithm>
+
+namespace hvw::sim {
+
+EventId Scheduler::At(Microseconds when, Action action) {
+    const Microseconds due = std::max(when, now_);
+    const std::uint64_t sequence = next_sequence_++;
+    queue_.emplace(Key{due, sequence}, std::move(action));
+    due_.emplace(sequence, due);
+    return EventId{sequence};
+}
+
+bool Scheduler::Cancel(EventId id) {
+    const auto found = due_.find(id.value);
+    if (found == due_.end()) {
+        return false;
+    }
+    queue_.erase(Key{found->second, id.value});
+    due_.erase(found);
+    return true;
+}
+
+std::optional<Microseconds> Scheduler::NextDue() const {
+    if (queue_.empty()) {
+        return std::nullopt;
+    }
+    return queue_.begin()->first.first;
+}
+
+bool Scheduler::RunNext() {
+    if (queue_.empty()) {
+        return false;
+    }
+    // Take the event out before running it, so that it may schedule, cancel or run the queue.
+    auto node = queue_.extract(queue_.begin());
+    due_.erase(node.key().second);
+    now_ = std::max(now_, node.key().first);
+    node.mapped()();
+    return true;
+}
+
+void Scheduler::RunUntil(Microseconds until) {
+    until = std::max(until, now_);
+    while (!queue_.empty() && queue_.begin()->first.first <= until) {
+        RunNext();
+    }
+    now_ = std::max(now_, until);
+}
+
+std::size_t Scheduler::RunUntilIdle(std::size_t limit) {
+    std::size_t ran = 0;
+    while (ran < limit && RunNext()) {
+        ++ran;
+    }
+    return ran;
+}
+
+}  // namespace hvw::sim

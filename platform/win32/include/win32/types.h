@@ -1,0 +1,35 @@
+#pragma once
+
+// Windows base types with their Windows widths, whatever the host: LONG and ULONG are 32-bit,
+// WCHAR is UTF-16. Handles are 32-bit ids, never host pointers.
+
+#include <cstdint>
+
+using BYTE = std::uint8_t;
+using UCHAR = std::uint8_t;
+using CHAR = char;
+using WORD = std::uint16_t;
+using USHORT = std::uint16_t;
+using SHORT = std::int16_t;
+using DWORD = std::uint32_t;
+using ULONG = std::uint32_t;
+using UINT = std::uint32_t;
+using LONG = std::int32_t;
+using INT = std::int32_t;
+using BOOL = std::int32_t;
+using BOOLEAN = std::uint8_t;
+using ULONGLONG = std::uint64_t;
+using LONGLONG = std::int64_t;
+using WCHAR = char16_t;
+
+using LPSTR = CHAR*;
+using LPCSTR = const CHAR*;
+using LPBYTE = BYTE*;
+using LPDWORD = DWORD*;
+using PVOID = void*;
+using LPVOID = void*;
+
+using HANDLE32 = std::uint32_t;
+
+inline constexpr BOOL TRUE = 1;
+inline constexpr BOOL FALSE = 0;
