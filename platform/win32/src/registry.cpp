@@ -466,6 +466,18 @@ bool Registry::KeyExists(std::string_view path) const {
     return state_->FindPath(path) != nullptr;
 }
 
+std::optional<std::string> Registry::CanonicalPath(std::string_view path) const {
+    const Node* node = state_->FindPath(path);
+    if (!node) {
+        return std::nullopt;
+    }
+    std::string canonical = node->name;
+    for (node = node->parent; node; node = node->parent) {
+        canonical = node->name + '\\' + canonical;
+    }
+    return canonical;
+}
+
 std::optional<RegistryValue> Registry::GetValue(std::string_view path,
                                                 std::string_view name) const {
     Node* node = state_->FindPath(path);

@@ -116,6 +116,9 @@ class Registry {
     // By full path, for the platform, hvwsim and tests. The writers throw std::invalid_argument
     // for a path with no known root or with an invalid name.
     bool KeyExists(std::string_view path) const;
+    // The path with the root's long name and every key name as it was created; nullopt when
+    // the key is missing.
+    std::optional<std::string> CanonicalPath(std::string_view path) const;
     std::optional<RegistryValue> GetValue(std::string_view path, std::string_view name) const;
     void CreatePath(std::string_view path);
     void PutValue(std::string_view path, RegistryValue value);  // creates missing keys
