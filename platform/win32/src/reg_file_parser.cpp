@@ -163,7 +163,10 @@ class Parser {
             return checked;
         }
         std::string_view rest = path.substr(cut + 1);
-        while (true) {
+        for (std::size_t depth = 1;; ++depth) {
+            if (depth > kMaxKeyDepth) {
+                Fail("a key path more than 512 keys deep");
+            }
             const std::size_t next = rest.find('\\');
             const std::string_view name = rest.substr(0, next);
             if (!IsValidKeyName(name)) {

@@ -166,7 +166,9 @@ struct BrokenFile {
     const char* reason;
 };
 
-void PrintTo(const BrokenFile& broken, std::ostream* out) { *out << broken.what; }
+void PrintTo(const BrokenFile& broken, std::ostream* out) {
+    *out << broken.what;
+}
 
 class RegFileRefusal : public ::testing::TestWithParam<BrokenFile> {};
 
@@ -203,6 +205,15 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenFile{"empty key name", "[HKEY_LOCAL_MACHINE\\A\\\\B]\n", 5, "empty key name"},
         BrokenFile{"long key name", "[HKEY_LOCAL_MACHINE\\" + std::string(256, 'k') + "]\n", 5,
                    "longer than 255"},
+        BrokenFile{"too deep",
+                   [] {
+                       std::string path = "[HKEY_LOCAL_MACHINE";
+                       for (std::size_t i = 0; i <= kMaxKeyDepth; ++i) {
+                           path += "\\k";
+                       }
+                       return path + "]\n";
+                   }(),
+                   5, "more than 512 keys deep"},
         BrokenFile{"root deleted", "[-HKEY_LOCAL_MACHINE]\n", 5, "root key cannot be deleted"},
         BrokenFile{"unclosed string", "\"a\"=\"text\n", 5, "no closing quote"},
         BrokenFile{"unclosed name", "\"a=1\n", 5, "no closing quote"},

@@ -61,9 +61,10 @@ inline constexpr REGSAM GENERIC_READ = 0x80000000;
 
 namespace hvw::win32 {
 
-// Longest key name (one path component) and value name, in characters.
+// Longest key name (one path component) and value name, in characters; deepest key below a root.
 inline constexpr std::size_t kMaxKeyNameLength = 255;
 inline constexpr std::size_t kMaxValueNameLength = 16383;
+inline constexpr std::size_t kMaxKeyDepth = 512;
 
 struct RegistryValue {
     std::string name;  // as first written: names compare without case but keep it
