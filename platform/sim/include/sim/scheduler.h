@@ -21,7 +21,7 @@ struct EventId {
 // Events due at the same time run in the order they were scheduled. Running the queue from inside
 // an event (a stall inside a handler, say) is allowed and keeps that order.
 class Scheduler {
-public:
+  public:
     using Action = std::function<void()>;
 
     Microseconds Now() const { return now_; }
@@ -48,7 +48,7 @@ public:
     // empty); returns how many ran.
     std::size_t RunUntilIdle(std::size_t limit = 1'000'000);
 
-private:
+  private:
     using Key = std::pair<Microseconds, std::uint64_t>;  // (due time, order of scheduling)
 
     Microseconds now_ = 0;
