@@ -61,6 +61,18 @@ DWORD ValueAt(const BYTE* data, std::size_t count, std::size_t i) {
     return value;
 }
 
+// Digit values by character, 0xFF for a character that is no hexadecimal digit.
+constexpr std::array<BYTE, 256> MakeDigitTable() {
+    std::array<BYTE, 256> table{};
+    for (int c = 0; c < 256; ++c) {
+        const int value = HexValue(static_cast<char>(c));
+        table[static_cast<std::size_t>(c)] = value < 0 ? 0xFF : static_cast<BYTE>(value);
+    }
+    return table;
+}
+
+constexpr std::array<BYTE, 256> kDigitValue = MakeDigitTable();
+
 WORD WordAt(const BYTE* data, std::size_t i) {
     return static_cast<WORD>(data[2 * i] | data[2 * i + 1] << 8);
 }
@@ -75,10 +87,11 @@ BOOL CFirmwareInfo::ParseLine(CFirmwareImage* image, CPlugList* plugs, std::stri
         ROMSMITH_LOG(log_, "ERROR: Line %u: line length invalid.\n", number);
         return FALSE;
     }
-    std::array<BYTE, kMaxLineLength> digit{};
+    // Only the parts written are read: no need to clear them first.
+    std::array<BYTE, kMaxLineLength> digit;
     for (std::size_t i = 1; i < n; ++i) {
-        const int value = HexValue(line[i]);
-        if (value < 0) {
+        const BYTE value = kDigitValue[static_cast<unsigned char>(line[i])];
+        if (value == 0xFF) {
             ROMSMITH_LOG(log_, "Error: Line %u: Bad character found. Cannot process file.\n",
                          number);
             return FALSE;
@@ -111,7 +124,7 @@ BOOL CFirmwareInfo::ParseLine(CFirmwareImage* image, CPlugList* plugs, std::stri
         return FALSE;
     }
     // The count, the address, the data and the checksum as bytes.
-    std::array<BYTE, kMaxLineLength / 2> bytes{};
+    std::array<BYTE, kMaxLineLength / 2> bytes;
     unsigned sum = 0;
     for (std::size_t i = 2, b = 0; i < n; i += 2, ++b) {
         bytes[b] = static_cast<BYTE>(digit[i] << 4 | digit[i + 1]);

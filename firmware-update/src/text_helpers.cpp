@@ -1,18 +1,9 @@
 #include "romsmith/text_helpers.h"
 
+#include <array>
 #include <cstring>
 
 namespace romsmith {
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 char HexDigit(int value, bool upperCase) {
     if (value < 0 || value > 15) {
@@ -115,15 +106,18 @@ BOOL BuildS3Record(std::string& text, std::span<const BYTE> bytes, DWORD address
     if (bytes.size() > 250) {
         return FALSE;
     }
+    // "S3", count, four address bytes, the data and the checksum, two digits a byte.
+    std::array<char, 2 + 2 * (1 + 4 + 250 + 1)> record;
+    std::size_t at = 0;
     unsigned sum = 0;
     const auto putByte = [&](unsigned b) {
         b &= 0xFF;
         sum += b;
-        text += HexDigit(static_cast<int>(b >> 4), true);
-        text += HexDigit(static_cast<int>(b & 0xF), true);
+        record[at++] = HexDigit(static_cast<int>(b >> 4), true);
+        record[at++] = HexDigit(static_cast<int>(b & 0xF), true);
     };
-    text.assign("S3");
-    text.reserve(2 * bytes.size() + 14);
+    record[at++] = 'S';
+    record[at++] = '3';
     putByte(static_cast<unsigned>(bytes.size() + 5));
     for (int shift = 24; shift >= 0; shift -= 8) {
         putByte(address >> shift);
@@ -132,6 +126,7 @@ BOOL BuildS3Record(std::string& text, std::span<const BYTE> bytes, DWORD address
         putByte(b);
     }
     putByte(0xFF - (sum & 0xFF));
+    text.assign(record.data(), at);
     return TRUE;
 }
 

@@ -10,7 +10,15 @@
 namespace romsmith {
 
 // 0 to 15 for a hexadecimal digit of either case, else -1.
-int HexValue(char c);
+constexpr int HexValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
 // "0"-"9" then "A"-"F" (or "a"-"f"); a value outside 0 to 15 gives the byte 0xFF.
 char HexDigit(int value, bool upperCase);
 
