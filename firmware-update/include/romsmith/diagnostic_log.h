@@ -31,6 +31,8 @@ class CDiagnosticLog {
     std::FILE* file_ = nullptr;
 };
 
+}  // namespace romsmith
+
 // LogMessage through a log that may be absent.
 #define ROMSMITH_LOG(log, ...)              \
     do {                                    \
@@ -38,5 +40,3 @@ class CDiagnosticLog {
             (log)->LogMessage(__VA_ARGS__); \
         }                                   \
     } while (false)
-
-}  // namespace romsmith
