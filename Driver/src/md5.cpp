@@ -11,8 +11,9 @@ namespace {
 constexpr std::uint32_t F(std::uint32_t x, std::uint32_t y, std::uint32_t z) {
     return z ^ (x & (y ^ z));
 }
+// The two terms have no bit in common; adding them lets the term without x start early.
 constexpr std::uint32_t G(std::uint32_t x, std::uint32_t y, std::uint32_t z) {
-    return y ^ (z & (x ^ y));
+    return (y & ~z) + (x & z);
 }
 constexpr std::uint32_t H(std::uint32_t x, std::uint32_t y, std::uint32_t z) {
     return x ^ y ^ z;
@@ -28,6 +29,10 @@ void Step(std::uint32_t& a, std::uint32_t b, std::uint32_t c, std::uint32_t d, s
 }
 
 void Md5Decode(std::uint32_t* words, const std::uint8_t* bytes, std::size_t length) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(words, bytes, length);
+        return;
+    }
     for (std::size_t i = 0, k = 0; k < length; ++i, k += 4) {
         words[i] = std::uint32_t{bytes[k]} | std::uint32_t{bytes[k + 1]} << 8 |
                    std::uint32_t{bytes[k + 2]} << 16 | std::uint32_t{bytes[k + 3]} << 24;

@@ -1,17 +1,75 @@
 #include "hvxwnds/wep.h"
 
-#include "hvxwnds/crc32.h"
-#include "rc4_stream.h"
+#include "crc32_slices.h"
+#include "rc4_step.h"
 
 namespace hvxwnds {
+namespace {
+
+constexpr std::size_t kChunk = 8;
+
+// The CRC and the cipher run in one pass, each chunk's plaintext folded in before the chunk is
+// overwritten. Front to back, so output may be input or start below it.
+std::uint32_t EncryptStream(const WepKeyCache& block, Rc4State& state, const std::uint8_t* input,
+                            std::uint8_t* output, std::size_t length, std::uint32_t crc) {
+    std::uint8_t* s = state.s.data();
+    unsigned i = state.i;
+    unsigned j = state.j;
+    std::size_t k = 0;
+    for (; k + kChunk <= length; k += kChunk) {
+        crc = Crc32FoldEight(block.crcTable, crc, input + k);
+#pragma GCC unroll 8
+        for (std::size_t b = 0; b < kChunk; ++b) {
+            output[k + b] = input[k + b] ^ Rc4Step(s, i, j);
+        }
+    }
+    for (; k < length; ++k) {
+        crc = Crc32FoldByte(block.crcTable, crc, input[k]);
+        output[k] = input[k] ^ Rc4Step(s, i, j);
+    }
+    state.i = static_cast<std::uint8_t>(i);
+    state.j = static_cast<std::uint8_t>(j);
+    return crc;
+}
+
+// As above, but the plaintext is the output: each chunk is folded in one chunk later, once its
+// bytes have settled in memory.
+std::uint32_t DecryptStream(const WepKeyCache& block, Rc4State& state, const std::uint8_t* input,
+                            std::uint8_t* output, std::size_t length, std::uint32_t crc) {
+    std::uint8_t* s = state.s.data();
+    unsigned i = state.i;
+    unsigned j = state.j;
+    std::size_t k = 0;
+    for (; k + kChunk <= length; k += kChunk) {
+#pragma GCC unroll 8
+        for (std::size_t b = 0; b < kChunk; ++b) {
+            output[k + b] = input[k + b] ^ Rc4Step(s, i, j);
+        }
+        if (k >= kChunk) {
+            crc = Crc32FoldEight(block.crcTable, crc, output + k - kChunk);
+        }
+    }
+    if (k >= kChunk) {
+        crc = Crc32FoldEight(block.crcTable, crc, output + k - kChunk);
+    }
+    for (; k < length; ++k) {
+        output[k] = input[k] ^ Rc4Step(s, i, j);
+        crc = Crc32FoldByte(block.crcTable, crc, output[k]);
+    }
+    state.i = static_cast<std::uint8_t>(i);
+    state.j = static_cast<std::uint8_t>(j);
+    return crc;
+}
+
+}  // namespace
 
 void WepEncrypt(WepKeyCache& block, std::span<const std::uint8_t> key, WepIv iv,
                 std::span<const std::uint8_t> input, std::span<std::uint8_t> output,
                 std::uint32_t& crc, bool appendIcv) {
-    Rc4State state;
+    // Line-aligned: measurably faster in the frame loops than wherever the frame puts it.
+    alignas(64) Rc4State state;
     LookupKeySchedule(block, key, iv, state);
-    crc = Crc32Update(block, crc, input);
-    Rc4XorStream(state, input.data(), output.data(), input.size());
+    crc = EncryptStream(block, state, input.data(), output.data(), input.size(), crc);
     if (!appendIcv) {
         return;
     }
@@ -29,10 +87,9 @@ bool WepDecrypt(WepKeyCache& block, std::span<const std::uint8_t> key, WepIv iv,
         return false;
     }
     const std::size_t dataLength = checkIcv ? input.size() - kWepIcvLength : input.size();
-    Rc4State state;
+    alignas(64) Rc4State state;  // as in WepEncrypt
     LookupKeySchedule(block, key, iv, state);
-    Rc4XorStream(state, input.data(), output.data(), dataLength);
-    crc = Crc32Update(block, crc, output.first(dataLength));
+    crc = DecryptStream(block, state, input.data(), output.data(), dataLength, crc);
     if (!checkIcv) {
         return true;
     }
