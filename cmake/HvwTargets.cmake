@@ -51,7 +51,11 @@ function(hvw_fuzzer name)
     if(HVW_FUZZ)
         add_executable(${target} ${arg_SOURCE})
         target_link_options(${target} PRIVATE -fsanitize=fuzzer)
-        set(run_args -max_total_time=20 -timeout=10 ${arg_CORPUS})
+        # New inputs go to the first corpus folder: one in the build tree, so the seeds stay as
+        # they are committed.
+        set(found_corpus ${CMAKE_CURRENT_BINARY_DIR}/${target}_corpus)
+        file(MAKE_DIRECTORY ${found_corpus})
+        set(run_args -max_total_time=20 -timeout=10 ${found_corpus} ${arg_CORPUS})
     else()
         add_executable(${target} ${arg_SOURCE} ${PROJECT_SOURCE_DIR}/fuzz/replay_main.cpp)
         set(run_args ${arg_CORPUS})

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <type_traits>
 
 #include "hvxwnds/rc4.h"
 
@@ -56,6 +57,8 @@ static_assert(sizeof(Rc4State) == 278);
 static_assert(sizeof(WepCacheEntry) == 296);
 static_assert(kWepCacheEntryCount == 9 && kWepCacheBucketCount == 36);
 static_assert(sizeof(WepKeyCache) == kWepKeyCacheSize);
+// A 4000-byte allocation becomes a block by placement new, and a block copies as plain bytes.
+static_assert(std::is_trivially_copyable_v<WepKeyCache> && std::is_standard_layout_v<WepKeyCache>);
 static_assert(offsetof(WepKeyCache, bucketArray) == 8);
 static_assert(offsetof(WepKeyCache, bucketCount) == 12);
 static_assert(offsetof(WepKeyCache, entryCount) == 14);
