@@ -184,7 +184,7 @@ void PeerDecrypt(benchmark::State& state) {
 }
 
 constexpr std::size_t kMd5Length = 64 * 1024;
-constexpr int kRepetitions = 5;
+constexpr int kRepetitions = 10;
 
 void OursMd5(benchmark::State& state) {
     const Bytes data = Plaintext(kMd5Length);
