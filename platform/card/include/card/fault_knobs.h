@@ -34,8 +34,9 @@ struct FaultKnobs {
     // configuration space read all ones, writes are dropped, commands never run, the interrupt
     // line is low. (Clearing it brings the card back as it was.)
     bool card_removed = false;
-    // After the host writes into the buffer of one of these records, reading it back gives a
-    // changed last byte, so write verification fails. record_writes_unverified covers every rid.
+    // After the host writes into the buffer of one of these records, reading it back gives every
+    // byte with bit 0 inverted, so write verification fails. record_writes_unverified covers
+    // every rid. (CMD_ACCESS_WRITE still commits what the host wrote.)
     std::set<std::uint16_t> unverified_records;
     bool record_writes_unverified = false;
     // The configuration option register ignores writes (reads back 0).

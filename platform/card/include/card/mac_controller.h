@@ -19,12 +19,13 @@
 //   is positioning, data reads give 0 and writes are dropped.
 // - Selecting a record id names that record's buffer; CMD_ACCESS_READ fills it with the record
 //   in RidRecord form and CMD_ACCESS_WRITE commits what stands there (its rid must match, its
-//   length must be at least 1).
+//   length must be at least 1 and cover no more than the buffer holds).
 // - CMD_INITIALIZE stops the port, clears the events and frees the transmit buffers; the records
 //   keep their values.
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
@@ -54,6 +55,11 @@ struct IssuedCommand {
     std::array<std::uint16_t, 3> params{};
     bool accepted = false;  // false: written while busy (or while busy was stuck) and ignored
 };
+
+// Selecting an id from here on names that record's buffer, which holds up to kRecordBufferBytes
+// (bytes past them are dropped on writing and read 0); lower ids are transmit and frame buffers.
+inline constexpr std::uint16_t kFirstRecordBuffer = 0xFC00;
+inline constexpr std::size_t kRecordBufferBytes = 1024;
 
 // rid -> data words (without the length and rid words).
 using RecordMap = std::map<std::uint16_t, std::vector<std::uint16_t>>;
@@ -128,6 +134,8 @@ class MacController {
                           std::array<std::uint16_t, 3>& responses);
     CommandResult Initialize();
     CommandResult Allocate(std::uint16_t bytes);
+    void QueueAllocationEvent(std::uint16_t fid);
+    void DeliverNextAllocation();
     CommandResult AccessRead(std::uint16_t rid);
     CommandResult AccessWrite(std::uint16_t rid);
     std::optional<CommandFault> TakeCommandFault(std::uint16_t code);
@@ -148,8 +156,10 @@ class MacController {
     std::uint8_t BufferByte(std::uint16_t id, std::uint16_t position) const;
     bool IsUnverifiedRecord(std::uint16_t id) const;
 
-    // Events on the scheduler, cancelled with the card.
+    // Events on the scheduler, cancelled with the card. Work events are dropped when an
+    // initialise ran between their scheduling and their time.
     sim::EventId Schedule(sim::Microseconds delay, std::function<void()> action);
+    sim::EventId ScheduleWork(sim::Microseconds delay, std::function<void()> action);
     void Unschedule(sim::EventId id);
 
     sim::Scheduler& scheduler_;
@@ -174,6 +184,7 @@ class MacController {
     std::map<std::uint16_t, std::vector<std::uint8_t>> buffers_;
     std::set<std::uint16_t> host_written_records_;
     std::uint16_t next_fid_ = 0;
+    std::deque<std::uint16_t> allocations_pending_;
     RecordMap records_;
 
     std::uint8_t config_option_ = 0;
@@ -184,6 +195,7 @@ class MacController {
     std::vector<IssuedCommand> command_log_;
     std::uint64_t register_accesses_ = 0;
     std::set<std::uint64_t> pending_events_;
+    std::uint64_t initialize_count_ = 0;
 };
 
 }  // namespace hvw::card
