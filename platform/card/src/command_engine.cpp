@@ -65,20 +65,19 @@ std::optional<CommandFault> MacController::TakeCommandFault(std::uint16_t code) 
 // A command forced to fail has no effect beyond its status.
 void MacController::CompleteCommand(std::uint16_t code, std::array<std::uint16_t, 3> params,
                                     std::optional<std::uint8_t> forced_result) {
-    std::array<std::uint16_t, 3> responses{};
-    const std::uint8_t result = forced_result
-                                    ? static_cast<std::uint8_t>(*forced_result & 0x7F)
-                                    : static_cast<std::uint8_t>(Execute(code, params, responses));
+    const std::uint8_t result = forced_result ? static_cast<std::uint8_t>(*forced_result & 0x7F)
+                                              : static_cast<std::uint8_t>(Execute(code, params));
     status_ =
         static_cast<std::uint16_t>((code & kStatusCommandBits) | (result << STATUS_RESULT_SHIFT));
-    responses_ = responses;
+    responses_ = {};
     RaiseEvents(EV_CMD);
 }
 
-// Inquiries succeed without an information frame for now; transmit, download and program are
-// not modelled yet and complete as unknown commands.
-CommandResult MacController::Execute(std::uint16_t code, const std::array<std::uint16_t, 3>& params,
-                                     std::array<std::uint16_t, 3>& /*responses*/) {
+// No command answers in the response registers yet (they read 0). Inquiries succeed without an
+// information frame for now; transmit, download and program are not modelled yet and complete
+// as unknown commands.
+CommandResult MacController::Execute(std::uint16_t code,
+                                     const std::array<std::uint16_t, 3>& params) {
     switch (code) {
         case CMD_INITIALIZE:
             return Initialize();

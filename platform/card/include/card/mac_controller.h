@@ -13,7 +13,9 @@
 // - A command's status is its code's low six bits with the result in bits 8-14 (a successful
 //   record read therefore has a non-zero status). Unknown commands and records complete with a
 //   failing result.
-// - A command written while REG_COMMAND is busy is ignored (and logged as not accepted).
+// - A command written while REG_COMMAND is busy is ignored (and logged as not accepted). Busy
+//   lasts only until the controller takes the command: one written after that, while the last
+//   is still running, runs alongside it, so a late completion can arrive during the next wait.
 // - Data registers move bytes through the buffer selected on their path at the path's current
 //   position, which advances by 2 per 16-bit access and by 1 per 8-bit access. While the path
 //   is positioning, data reads give 0 and writes are dropped.
@@ -94,7 +96,8 @@ class MacController {
     std::uint32_t WritePciConfig(std::uint32_t offset, const void* buffer, std::uint32_t length);
 
     // Level-triggered line: (REG_EV_STAT & REG_INT_EN) != 0 while the card is present. The
-    // listener hears every change the card itself makes.
+    // listener hears every change the card itself makes (not a knob flipped from outside, such as
+    // FaultKnobs::card_removed: InterruptAsserted() always tells the truth).
     bool InterruptAsserted() const;
     void SetInterruptListener(std::function<void(bool asserted)> listener);
 
@@ -130,8 +133,7 @@ class MacController {
     void AcceptCommand(std::uint16_t code);
     void CompleteCommand(std::uint16_t code, std::array<std::uint16_t, 3> params,
                          std::optional<std::uint8_t> forced_result);
-    CommandResult Execute(std::uint16_t code, const std::array<std::uint16_t, 3>& params,
-                          std::array<std::uint16_t, 3>& responses);
+    CommandResult Execute(std::uint16_t code, const std::array<std::uint16_t, 3>& params);
     CommandResult Initialize();
     CommandResult Allocate(std::uint16_t bytes);
     void QueueAllocationEvent(std::uint16_t fid);
