@@ -695,6 +695,10 @@ void* NdisHost::AdapterContext(NDIS_HANDLE adapter) const {
 void NdisHost::RunAsHandler(NDIS_HANDLE adapter, const std::function<void()>& call) {
     host_->RunAsHandler(adapter, call);
 }
+void NdisHost::RunInDriver(const std::function<void()>& call) {
+    CurrentHostScope scope(host_.get());
+    call();
+}
 const std::vector<ErrorLogEntry>& NdisHost::ErrorLog() const {
     return host_->error_log;
 }

@@ -54,6 +54,8 @@ class NdisHost {
     void* AdapterContext(NDIS_HANDLE adapter) const;
     // Runs `call` as if it were one of the adapter's handlers (serialised, driver context).
     void RunAsHandler(NDIS_HANDLE adapter, const std::function<void()>& call);
+    // Runs `call` with the driver's image current but outside any adapter's handlers.
+    void RunInDriver(const std::function<void()>& call);
 
     const std::vector<ErrorLogEntry>& ErrorLog() const;
     const std::vector<StatusIndication>& Indications() const;

@@ -21,6 +21,11 @@ namespace hvw::ndis {
 // all three with UTF-16 texts. Only XP offers NDIS 5.1.
 enum class WindowsFamily { kWindows9x, kWindowsNt4, kWindows2000, kWindowsXp };
 
+// The registry key that holds the parameters of network adapter number `instance` (0 for the
+// first) served by `driver`: where Windows installs it and NDIS reads it. NT 4 names the
+// adapter's service after the driver ("HVXWNDS1").
+std::string NetworkAdapterKey(WindowsFamily family, const std::string& driver, unsigned instance);
+
 struct ResourceDescriptor {
     UCHAR type = CmResourceTypeNull;  // CmResourceTypePort, ...Interrupt, ...Memory
     USHORT flags = 0;                 // interrupts: CM_RESOURCE_INTERRUPT_LATCHED or not
