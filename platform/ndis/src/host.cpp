@@ -26,7 +26,7 @@ Host::Host(sim::Scheduler& scheduler, win32::Registry& registry, WindowsFamily f
     : scheduler_(scheduler),
       registry_(registry),
       family_(family),
-      pool_([this](std::string what) { Complain(0, std::move(what)); }),
+      pool_([this](std::string what) { Complain(0, std::move(what)); }, knobs),
       io_([this](std::string what) { Complain(0, std::move(what)); }) {}
 
 Host::~Host() {
@@ -139,6 +139,7 @@ NDIS_HANDLE Host::AddAdapter(AdapterDescription description, NDIS_STATUS* status
     adapter.initialized = result == NDIS_STATUS_SUCCESS;
     if (!adapter.initialized) {
         adapter.halted = true;
+        adapter.context = nullptr;
         CheckReleased(adapter, "after failed initialisation");
     }
     *status = result;

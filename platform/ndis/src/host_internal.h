@@ -106,8 +106,8 @@ class Host {
     IoSpace& Io() { return io_; }
     void* DriverGlobals() { return globals_.get(); }
 
-    // Records and checks.
     HostKnobs knobs;
+    // Records and checks.
     std::vector<ErrorLogEntry> error_log;
     std::vector<StatusIndication> indications;
     std::vector<ResetCompletion> reset_completions;

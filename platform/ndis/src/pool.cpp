@@ -21,17 +21,17 @@ std::string TagText(ULONG tag) {
 Pool::~Pool() = default;
 
 bool Pool::ShouldFail(ULONG tag) {
-    if (fail_tag_ && *fail_tag_ == tag) {
+    if (knobs_.fail_allocation_tag && *knobs_.fail_allocation_tag == tag) {
         return true;
     }
-    if (!fail_countdown_) {
+    if (!knobs_.fail_allocation) {
         return false;
     }
-    if (*fail_countdown_ == 0) {
-        fail_countdown_.reset();
+    if (*knobs_.fail_allocation == 0) {
+        knobs_.fail_allocation.reset();
         return true;
     }
-    --*fail_countdown_;
+    --*knobs_.fail_allocation;
     return false;
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "ndis/host_knobs.h"
 #include "ndis/host_records.h"
 #include "ndis/ndis_types.h"
 
@@ -21,12 +22,10 @@ class Pool {
   public:
     using Complaint = std::function<void(std::string)>;
 
-    explicit Pool(Complaint complain) : complain_(std::move(complain)) {}
+    Pool(Complaint complain, HostKnobs& knobs) : complain_(std::move(complain)), knobs_(knobs) {}
     ~Pool();
 
     void RequireWipeOnFree(ULONG tag) { wiped_tags_.insert(tag); }
-    void FailAllocation(std::optional<unsigned> countdown) { fail_countdown_ = countdown; }
-    void FailTag(std::optional<ULONG> tag) { fail_tag_ = tag; }
 
     NDIS_STATUS Allocate(void** address, UINT length, ULONG tag);
     void Free(void* address, UINT length);
@@ -45,8 +44,7 @@ class Pool {
     Complaint complain_;
     std::map<void*, Block> blocks_;
     std::set<ULONG> wiped_tags_;
-    std::optional<unsigned> fail_countdown_;
-    std::optional<ULONG> fail_tag_;
+    HostKnobs& knobs_;
     unsigned long long next_sequence_ = 0;
 };
 
