@@ -1,8 +1,10 @@
 #include "card/card_timing.h"
 #include "card/mac_controller.h"
+#include "default_records.h"
 #include "little_endian.h"
 #include "mac_commands.h"
 #include "mac_registers.h"
+#include "record_rules.h"
 #include "rid_record.h"
 
 namespace hvw::card {
@@ -82,11 +84,9 @@ CommandResult MacController::Execute(std::uint16_t code,
         case CMD_INITIALIZE:
             return Initialize();
         case CMD_ENABLE:
-            port_enabled_ = true;
-            return CommandResult::kSuccess;
+            return EnablePort();
         case CMD_DISABLE:
-            port_enabled_ = false;
-            return CommandResult::kSuccess;
+            return DisablePort();
         case CMD_ALLOCATE:
             return Allocate(params[0]);
         case CMD_INQUIRE:
@@ -101,10 +101,12 @@ CommandResult MacController::Execute(std::uint16_t code,
 }
 
 // The firmware restarts: the port stops, pending events and work are dropped, the buffers are
-// freed and the paths forget their position. The records keep their values.
+// freed, the paths forget their position and every record is back at its default.
 CommandResult MacController::Initialize() {
     ++initialize_count_;
     port_enabled_ = false;
+    port_type_ = 0;
+    records_ = DefaultRecords(profile_);
     event_status_ = 0;
     info_fid_ = rx_fid_ = alloc_fid_ = 0;
     for (AccessPath& path : paths_) {
@@ -161,7 +163,9 @@ CommandResult MacController::AccessRead(std::uint16_t rid) {
     if (record == records_.end() || rid < kFirstRecordBuffer) {
         return CommandResult::kNoSuchRecord;
     }
-    const std::vector<std::uint16_t>& words = record->second;
+    // Keys are write-only: their length shows, their bytes do not.
+    const std::vector<std::uint16_t> words =
+        IsKeyRecord(rid) ? std::vector<std::uint16_t>(record->second.size(), 0) : record->second;
     std::vector<std::uint8_t>& buffer = buffers_[rid];
     buffer.assign(RidRecordBytes(RidRecordLength(static_cast<std::uint16_t>(words.size()))), 0);
     StoreLe16(buffer.data() + RID_RECORD_LENGTH_OFFSET,
@@ -189,6 +193,23 @@ CommandResult MacController::AccessWrite(std::uint16_t rid) {
     std::vector<std::uint16_t> words(length - 1u);
     for (std::size_t i = 0; i < words.size(); ++i) {
         words[i] = LoadLe16(buffer.data() + RID_RECORD_DATA_OFFSET + 2 * i);
+    }
+    return CommitRecord(rid, std::move(words));
+}
+
+// A refused record keeps its committed value.
+CommandResult MacController::CommitRecord(std::uint16_t rid, std::vector<std::uint16_t> words) {
+    if (faults_.refused_record_writes.contains(rid)) {
+        return CommandResult::kValueRefused;
+    }
+    if (!profile_.privacy_implemented && IsWepRecord(rid)) {
+        return CommandResult::kNoSuchRecord;
+    }
+    if (profile_.strict_record_checks) {
+        const CommandResult verdict = CheckRecordWrite(rid, words, profile_, records_);
+        if (verdict != CommandResult::kSuccess) {
+            return verdict;
+        }
     }
     records_[rid] = std::move(words);
     return CommandResult::kSuccess;

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "record_ids.h"
+#include "record_rules.h"
 
 namespace hvw::card {
 namespace {
@@ -109,6 +110,16 @@ RecordMap DefaultRecords(const CardProfile& profile) {
     };
     for (std::uint16_t key = 0; key < 4; ++key) {
         records[static_cast<std::uint16_t>(RID_DEFAULT_KEY0 + key)] = Words(3, 0);
+    }
+    if (!profile.privacy_implemented) {
+        std::erase_if(records, [](const auto& record) { return IsWepRecord(record.first); });
+    }
+    for (const auto& [rid, words] : profile.record_overrides) {
+        if (words) {
+            records[rid] = *words;
+        } else {
+            records.erase(rid);
+        }
     }
     return records;
 }

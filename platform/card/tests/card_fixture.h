@@ -12,12 +12,21 @@
 #include "card/mac_controller.h"
 #include "mac_commands.h"
 #include "mac_registers.h"
+#include "rid_record.h"
 
 namespace hvw::card::testing {
 
-class CardFixture : public ::testing::Test {
-  protected:
-    explicit CardFixture(CardProfile profile = {}) : card(scheduler, std::move(profile)) {}
+inline std::uint16_t ResultOf(std::uint16_t status) {
+    return static_cast<std::uint16_t>((status & STATUS_RESULT_MASK) >> STATUS_RESULT_SHIFT);
+}
+inline std::uint16_t Code(CommandResult result) {
+    return static_cast<std::uint16_t>(result);
+}
+
+// A card of any profile with the host's side of the protocol; CardFixture for the default card.
+class CardHost {
+  public:
+    explicit CardHost(CardProfile profile = {}) : card(scheduler, std::move(profile)) {}
 
     // True when `done` held within `polls` polls.
     bool PollUntil(const std::function<bool()>& done, int polls = 10000) {
@@ -72,13 +81,35 @@ class CardFixture : public ::testing::Test {
         }
     }
 
+    // Fills the record's buffer through path 0 and commits it; the command's result, or none
+    // when the card did not complete.
+    std::optional<std::uint16_t> WriteRecord(std::uint16_t rid,
+                                             const std::vector<std::uint16_t>& words) {
+        if (!Position(0, rid, 0)) {
+            return std::nullopt;
+        }
+        WriteWords(0, {RidRecordLength(static_cast<std::uint16_t>(words.size())), rid});
+        WriteWords(0, words);
+        const std::optional<std::uint16_t> status = Command(CMD_ACCESS_WRITE, rid);
+        return status ? std::optional(ResultOf(*status)) : std::nullopt;
+    }
+
+    // The data words CMD_ACCESS_READ delivers; none when the read fails.
+    std::optional<std::vector<std::uint16_t>> ReadRecord(std::uint16_t rid) {
+        const std::optional<std::uint16_t> status = Command(CMD_ACCESS_READ, rid);
+        if (!status || ResultOf(*status) != 0 || !Position(0, rid, 0)) {
+            return std::nullopt;
+        }
+        const std::uint16_t length = ReadWords(0, 2).front();
+        return ReadWords(0, length - 1u);
+    }
+
     sim::Scheduler scheduler;
     MacController card;
 };
 
+class CardFixture : public ::testing::Test, public CardHost {};
+
 inline constexpr std::uint16_t kSuccess = 0;
-inline std::uint16_t ResultOf(std::uint16_t status) {
-    return static_cast<std::uint16_t>((status & STATUS_RESULT_MASK) >> STATUS_RESULT_SHIFT);
-}
 
 }  // namespace hvw::card::testing

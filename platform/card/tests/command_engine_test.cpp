@@ -132,8 +132,11 @@ TEST_F(CommandEngine, AllocationEventsComeOneAtATime) {
     EXPECT_EQ(ResultOf(*refused), static_cast<std::uint16_t>(CommandResult::kNoBufferSpace));
 }
 
-TEST_F(CommandEngine, InitializeStopsTheCardButKeepsTheRecords) {
-    card.SetRecord(RID_SYSTEM_SCALE, {3});
+TEST_F(CommandEngine, InitializeForgetsEverything) {
+    const RecordMap defaults = card.Records();
+    ASSERT_EQ(WriteRecord(RID_SYSTEM_SCALE, {3}), kSuccess);
+    ASSERT_EQ(WriteRecord(RID_DEFAULT_KEY0, {0x2211, 0x4433, 0x0055}), kSuccess);
+    card.SetRecord(RID_COMMS_QUALITY, {40, 60, 20});
     EXPECT_EQ(Command(CMD_ENABLE), CMD_ENABLE);
     EXPECT_EQ(Command(CMD_ALLOCATE, 1600), CMD_ALLOCATE);
     // The allocation event that came meanwhile is cleared with the rest.
@@ -143,7 +146,15 @@ TEST_F(CommandEngine, InitializeStopsTheCardButKeepsTheRecords) {
     EXPECT_FALSE(card.PortEnabled());
     EXPECT_EQ(card.AllocatedBuffers(), 0u);
     EXPECT_EQ(card.ReadRegister(REG_EV_STAT), 0);
-    EXPECT_EQ(card.Record(RID_SYSTEM_SCALE), (std::vector<std::uint16_t>{3}));
+    EXPECT_EQ(card.Records(), defaults);
+
+    // Buffers come again as new ones, each with its event.
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(Command(CMD_ALLOCATE, 1600), CMD_ALLOCATE);
+        EXPECT_TRUE(PollUntil([&] { return (card.ReadRegister(REG_EV_STAT) & EV_ALLOC) != 0; }));
+        card.WriteRegister(REG_EV_ACK, EV_ALLOC);
+    }
+    EXPECT_EQ(card.AllocatedBuffers(), 3u);
 }
 
 TEST_F(CommandEngine, PendingEventsDieWithTheCard) {

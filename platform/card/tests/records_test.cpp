@@ -105,6 +105,50 @@ TEST(DefaultRecords, CarryTheProfile) {
     EXPECT_EQ(card.Record(RID_FIRMWARE_ID), (Words{0, 0x5453, 0x2E41, 0x6962, 0x006E}));
 }
 
+TEST(DefaultRecords, CarryTheMachinesFirmware) {
+    for (std::uint16_t level = 4; level <= 8; ++level) {
+        CardProfile profile;
+        profile.station_supplier.top = level;
+        profile.primary_supplier.top = level - 3;
+        profile.phy_type = 1;
+        profile.privacy_implemented = false;
+        sim::Scheduler scheduler;
+        const MacController card(scheduler, profile);
+        EXPECT_EQ(card.Record(RID_STATION_SUPPLIER_RANGE)->at(4), level);
+        EXPECT_EQ(card.Record(RID_PRIMARY_SUPPLIER_RANGE)->at(4), level - 3);
+        EXPECT_EQ(card.Record(RID_PHY_TYPE), (std::vector<std::uint16_t>{1}));
+        EXPECT_EQ(card.Record(RID_PRIVACY_IMPLEMENTED), (std::vector<std::uint16_t>{0}));
+    }
+}
+
+// Missing and short records stay as the machine says through every initialise.
+TEST(RecordOverrides, ReplaceOrRemoveRecordsForGood) {
+    using Words = std::vector<std::uint16_t>;
+    const struct {
+        std::uint16_t rid;
+        std::optional<Words> words;  // none: the firmware lacks it
+    } cases[] = {
+        {RID_REGULATORY_DOMAIN, Words{1}},         // too short for its domain word
+        {RID_CHANNEL_LIST, Words{0}},              // no channels
+        {RID_STATION_IDENTITY, Words{0x33, 1}},    // short identity
+        {RID_FIRMWARE_ID, Words{0x5648, 0x0057}},  // text without the zero word
+        {RID_SERIAL_NUMBER, std::nullopt},
+        {RID_PRIVACY_IMPLEMENTED, std::nullopt},
+        {RID_BUILD_SEQUENCE, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        CardProfile profile;
+        profile.record_overrides[c.rid] = c.words;
+        CardHost host(profile);
+        for (int run = 0; run < 2; ++run) {
+            EXPECT_EQ(host.ReadRecord(c.rid), c.words) << std::hex << c.rid << " run " << run;
+            EXPECT_EQ(host.Command(CMD_INITIALIZE), CMD_INITIALIZE);
+        }
+        // The other records are untouched.
+        EXPECT_EQ(host.card.Record(RID_PORT_TYPE), (Words{1}));
+    }
+}
+
 TEST(RecordDump, OneSortedLinePerRecordInLowerCaseHex) {
     const RecordMap records = {
         {0xFD40, {0x0001}},

@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,7 +60,8 @@ struct CardProfile {
     ComponentIdentity mac_identity = {0x0031, 0, 2, 1};
     ComponentIdentity primary_identity = {0x0032, 0, 1, 2};
     ComponentIdentity station_identity = {0x0033, 0, 1, 7};
-    // The firmware levels are the ranges' tops.
+    // The firmware levels are the ranges' tops (the driver's paths differ for station levels 4
+    // to 8).
     ComponentRange primary_supplier = {1, 0x0004, 1, 1, 2};
     ComponentRange station_supplier = {1, 0x0005, 1, 1, 8};
     ComponentRange modem_supplier = {1, 0x0001, 1, 1, 1};
@@ -72,7 +75,19 @@ struct CardProfile {
     std::uint16_t channel_mask = 0x07FF;  // bit n - 1 = channel n
     std::uint8_t regulatory_domain = 0x10;
     std::uint8_t phy_type = 2;
+    // Without privacy the firmware has no WEP records (keys, key id, flags, key presence) and
+    // refuses writes to them; shared-key authentication is refused too.
     bool privacy_implemented = true;
+
+    // The firmware checks every record written against its own ranges (record_rules.cpp) and
+    // refuses writes to records it does not have or that only it writes. Off: any well-formed
+    // record is committed as written.
+    bool strict_record_checks = true;
+
+    // Per-record deviations from the records above, applied after them and again at every
+    // initialise: other words (any length, e.g. a short record), or none for a record this
+    // firmware lacks.
+    std::map<std::uint16_t, std::optional<std::vector<std::uint16_t>>> record_overrides;
 
     // {page, offset, length} of the controller's download buffer in card memory.
     std::array<std::uint16_t, 3> download_buffer = {0x0800, 0x0000, 0x2000};
@@ -86,6 +101,8 @@ struct CardProfile {
     CardAttachment Attachment() const;
     std::uint32_t PciIdentity() const;
     std::uint16_t ControllerGeneration() const { return mac_identity.major; }
+    std::uint16_t PrimaryFirmwareLevel() const { return primary_supplier.top; }
+    std::uint16_t StationFirmwareLevel() const { return station_supplier.top; }
 };
 
 }  // namespace hvw::card

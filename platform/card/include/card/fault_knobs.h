@@ -39,6 +39,9 @@ struct FaultKnobs {
     // every rid. (CMD_ACCESS_WRITE still commits what the host wrote.)
     std::set<std::uint16_t> unverified_records;
     bool record_writes_unverified = false;
+    // CMD_ACCESS_WRITE of these records fails with CommandResult::kValueRefused, whatever the
+    // value; the record keeps its committed value.
+    std::set<std::uint16_t> refused_record_writes;
     // The configuration option register ignores writes (reads back 0).
     bool config_option_stuck = false;
     // A PCI configuration read delivers at most this many bytes.

@@ -21,9 +21,13 @@
 //   is positioning, data reads give 0 and writes are dropped.
 // - Selecting a record id names that record's buffer; CMD_ACCESS_READ fills it with the record
 //   in RidRecord form and CMD_ACCESS_WRITE commits what stands there (its rid must match, its
-//   length must be at least 1 and cover no more than the buffer holds).
-// - CMD_INITIALIZE stops the port, clears the events and frees the transmit buffers; the records
-//   keep their values.
+//   length must be at least 1 and cover no more than the buffer holds). A strict firmware
+//   (CardProfile::strict_record_checks) also checks the value (record_rules.cpp). WEP keys are
+//   write-only: reading one delivers zeros of its length.
+// - CMD_INITIALIZE forgets: the port stops, events are cleared, transmit buffers are freed and
+//   every record is back at its default (CardProfile with its overrides).
+// - CMD_ENABLE starts the port in the type RID_PORT_TYPE holds and CMD_DISABLE stops it; both
+//   keep RID_PORT_STATUS and RID_CURRENT_BSSID up to date (port_control.cpp).
 
 #include <array>
 #include <cstdint>
@@ -45,9 +49,10 @@ namespace hvw::card {
 enum class CommandResult : std::uint8_t {
     kSuccess = 0x00,
     kUnknownCommand = 0x01,
-    kNoSuchRecord = 0x04,  // read of a record the firmware does not have
-    kBadRecord = 0x05,     // commit of a buffer whose header does not name the record
-    kNoBufferSpace = 0x06  // allocation refused
+    kNoSuchRecord = 0x04,   // read of a record the firmware does not have
+    kBadRecord = 0x05,      // commit of a buffer whose header does not name the record
+    kNoBufferSpace = 0x06,  // allocation refused
+    kValueRefused = 0x07    // record value, length or port type the firmware does not take
 };
 
 // One write of REG_COMMAND, for tests and traces.
@@ -105,12 +110,16 @@ class MacController {
 
     // What the card did, for tests and hvwsim.
     bool PortEnabled() const { return port_enabled_; }
+    // The port type the running port was enabled with; none while disabled.
+    std::optional<std::uint16_t> EnabledPortType() const;
     const std::vector<IssuedCommand>& CommandLog() const { return command_log_; }
     std::uint64_t RegisterAccesses() const { return register_accesses_; }
     std::uint16_t EventStatus() const { return event_status_; }
     std::size_t AllocatedBuffers() const;
 
-    // The committed records (what CMD_ACCESS_READ delivers), for tests and `--dump records`.
+    // The committed records, for tests and `--dump records` (keys included, unlike what
+    // CMD_ACCESS_READ delivers). SetRecord and RemoveRecord act like the firmware changing a
+    // record itself: the next initialise forgets them (CardProfile::record_overrides does not).
     const RecordMap& Records() const { return records_; }
     std::optional<std::vector<std::uint16_t>> Record(std::uint16_t rid) const;
     void SetRecord(std::uint16_t rid, std::vector<std::uint16_t> words);
@@ -140,6 +149,13 @@ class MacController {
     void DeliverNextAllocation();
     CommandResult AccessRead(std::uint16_t rid);
     CommandResult AccessWrite(std::uint16_t rid);
+    CommandResult CommitRecord(std::uint16_t rid, std::vector<std::uint16_t> words);
+
+    // The port.
+    CommandResult EnablePort();
+    CommandResult DisablePort();
+    std::vector<std::uint16_t> CurrentBssidFor(std::uint16_t port_type) const;
+    void UpdateFirmwareRecord(std::uint16_t rid, std::vector<std::uint16_t> words);
     std::optional<CommandFault> TakeCommandFault(std::uint16_t code);
 
     // Events and the interrupt line.
@@ -180,6 +196,7 @@ class MacController {
     std::uint16_t rx_fid_ = 0;
     std::uint16_t alloc_fid_ = 0;
     bool port_enabled_ = false;
+    std::uint16_t port_type_ = 0;
 
     std::array<AccessPath, 2> paths_{};
     // Buffers by id: transmit and frame buffers (FIDs) and the records' buffers (rids).
