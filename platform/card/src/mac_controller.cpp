@@ -186,10 +186,12 @@ std::optional<std::vector<std::uint16_t>> MacController::Record(std::uint16_t ri
 }
 
 void MacController::SetRecord(std::uint16_t rid, std::vector<std::uint16_t> words) {
+    profile_.record_overrides[rid] = words;
     records_[rid] = std::move(words);
 }
 
 void MacController::RemoveRecord(std::uint16_t rid) {
+    profile_.record_overrides[rid] = std::nullopt;
     records_.erase(rid);
 }
 

@@ -136,7 +136,8 @@ TEST_F(CommandEngine, InitializeForgetsEverything) {
     const RecordMap defaults = card.Records();
     ASSERT_EQ(WriteRecord(RID_SYSTEM_SCALE, {3}), kSuccess);
     ASSERT_EQ(WriteRecord(RID_DEFAULT_KEY0, {0x2211, 0x4433, 0x0055}), kSuccess);
-    card.SetRecord(RID_COMMS_QUALITY, {40, 60, 20});
+    card.SetRecord(RID_COMMS_QUALITY, {40, 60, 20});  // the machine's, not the host's
+    card.RemoveRecord(RID_AUTH_STATE);
     EXPECT_EQ(Command(CMD_ENABLE), CMD_ENABLE);
     EXPECT_EQ(Command(CMD_ALLOCATE, 1600), CMD_ALLOCATE);
     // The allocation event that came meanwhile is cleared with the rest.
@@ -146,7 +147,10 @@ TEST_F(CommandEngine, InitializeForgetsEverything) {
     EXPECT_FALSE(card.PortEnabled());
     EXPECT_EQ(card.AllocatedBuffers(), 0u);
     EXPECT_EQ(card.ReadRegister(REG_EV_STAT), 0);
-    EXPECT_EQ(card.Records(), defaults);
+    RecordMap expected = defaults;
+    expected[RID_COMMS_QUALITY] = {40, 60, 20};
+    expected.erase(RID_AUTH_STATE);
+    EXPECT_EQ(card.Records(), expected);
 
     // Buffers come again as new ones, each with its event.
     for (int i = 0; i < 3; ++i) {

@@ -118,8 +118,8 @@ class MacController {
     std::size_t AllocatedBuffers() const;
 
     // The committed records, for tests and `--dump records` (keys included, unlike what
-    // CMD_ACCESS_READ delivers). SetRecord and RemoveRecord act like the firmware changing a
-    // record itself: the next initialise forgets them (CardProfile::record_overrides does not).
+    // CMD_ACCESS_READ delivers). SetRecord and RemoveRecord change the machine's firmware: they
+    // go into Profile().record_overrides and so outlive every initialise, unlike host writes.
     const RecordMap& Records() const { return records_; }
     std::optional<std::vector<std::uint16_t>> Record(std::uint16_t rid) const;
     void SetRecord(std::uint16_t rid, std::vector<std::uint16_t> words);
