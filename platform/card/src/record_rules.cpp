@@ -19,21 +19,31 @@ struct WordRange {
     std::uint16_t max;
 };
 
+// clang-format off
 constexpr WordRange kWordRanges[] = {
-    {RID_PORT_TYPE, 0, 4},           {RID_OWN_CHANNEL, 1, 14},  // and allowed by the channel list
-    {RID_ATIM_WINDOW, 0, 100},                                  // TU
-    {RID_SYSTEM_SCALE, 1, 3},        {RID_MAX_DATA_LENGTH, 350, 2304},
-    {RID_POWER_SAVE, 0, 1},          {RID_POWER_SAVE_ALT, 0, 1},
-    {RID_DEFAULT_KEY_ID, 0, 3},      {RID_WEP_FLAGS, 0, 0xFF},       // and only the defined bits
-    {RID_AUTHENTICATION, 1, 3},                                      // shared key only with privacy
-    {RID_ROAMING_MODE, 1, 3},        {RID_BEACON_PERIOD, 20, 1000},  // TU
-    {RID_FRAG_THRESHOLD, 256, 2432},                                 // and even
-    {RID_RTS_THRESHOLD, 0, 2432},    {RID_TX_RATE_CONTROL, 1, 15},
-    {RID_PROMISCUOUS, 0, 1},         {RID_PREAMBLE_MODE, 1, 3},  // long, short, automatic
-    {RID_BASIC_RATES, 0, 15},  // and among the supported rates; a network may mark none
-    {RID_SUPPORTED_RATES, 1, 15},    {RID_KEY_PRESENCE, 0, 15},
+    {RID_PORT_TYPE, 0, 4},            // and one the firmware runs
+    {RID_OWN_CHANNEL, 1, 14},         // and on the channel list
+    {RID_ATIM_WINDOW, 0, 100},        // TU
+    {RID_SYSTEM_SCALE, 1, 3},
+    {RID_MAX_DATA_LENGTH, 350, 2304},
+    {RID_POWER_SAVE, 0, 1},
+    {RID_POWER_SAVE_ALT, 0, 1},
+    {RID_DEFAULT_KEY_ID, 0, 3},
+    {RID_WEP_FLAGS, 0, 0xFF},         // and only the defined bits
+    {RID_AUTHENTICATION, 1, 3},       // shared key only with privacy
+    {RID_ROAMING_MODE, 1, 3},
+    {RID_BEACON_PERIOD, 20, 1000},    // TU
+    {RID_FRAG_THRESHOLD, 256, 2432},  // and even
+    {RID_RTS_THRESHOLD, 0, 2432},
+    {RID_TX_RATE_CONTROL, 1, 15},
+    {RID_PROMISCUOUS, 0, 1},
+    {RID_PREAMBLE_MODE, 1, 3},        // long, short, automatic
+    {RID_BASIC_RATES, 0, 15},         // and among the supported; a network may mark none
+    {RID_SUPPORTED_RATES, 1, 15},
+    {RID_KEY_PRESENCE, 0, 15},
     {RID_HOST_SCAN_OFF, 0, 1},
 };
+// clang-format on
 
 // WEP on, exclude unencrypted, host encrypts, IV change factor, host decrypts.
 constexpr std::uint16_t kWepFlagBits = 0x01 | 0x02 | 0x10 | 0x60 | 0x80;
