@@ -58,9 +58,12 @@ using PNDIS_STRING = NDIS_STRING*;
         sizeof(u##text) - 2, sizeof(u##text), u##text \
     }
 
+// Four-byte aligned, as it sits inside the packed resource descriptors.
+#pragma pack(push, 4)
 struct NDIS_PHYSICAL_ADDRESS {
     LONGLONG QuadPart;
 };
+#pragma pack(pop)
 
 enum NDIS_MEDIUM : ULONG {
     NdisMedium802_3 = 0,
