@@ -79,6 +79,9 @@ LONG SplitSubKey(std::string_view sub_key, std::vector<std::string_view>& names)
             return ERROR_INVALID_PARAMETER;
         }
         names.push_back(name);
+        if (names.size() > kMaxKeyDepth) {
+            return ERROR_INVALID_PARAMETER;
+        }
         sub_key = cut == std::string_view::npos ? std::string_view{} : sub_key.substr(cut + 1);
         if (cut != std::string_view::npos && sub_key.empty()) {
             return ERROR_BAD_PATHNAME;
@@ -90,6 +93,7 @@ LONG SplitSubKey(std::string_view sub_key, std::vector<std::string_view>& names)
 struct Node : std::enable_shared_from_this<Node> {
     std::string name;
     Node* parent = nullptr;
+    std::size_t depth = 0;
     bool deleted = false;
     std::vector<std::shared_ptr<Node>> children;
     std::vector<RegistryValue> values;
@@ -107,6 +111,7 @@ struct Node : std::enable_shared_from_this<Node> {
         auto child = std::make_shared<Node>();
         child->name = std::string(child_name);
         child->parent = this;
+        child->depth = depth + 1;
         children.push_back(child);
         return child.get();
     }
@@ -317,6 +322,9 @@ LONG Registry::CreateKey(HKEY parent, std::string_view sub_key, HKEY* result, bo
     if (const LONG status = SplitSubKey(sub_key, names); status != ERROR_SUCCESS) {
         return status;
     }
+    if (node->depth + names.size() > kMaxKeyDepth) {
+        return ERROR_INVALID_PARAMETER;
+    }
     Node* existing = state_->Find(node, names);
     if (!existing) {
         if (const LONG status = state_->Resolve(parent, KEY_CREATE_SUB_KEY, &node);
@@ -464,6 +472,18 @@ LONG Registry::DeleteValue(HKEY key, std::string_view name) {
 
 bool Registry::KeyExists(std::string_view path) const {
     return state_->FindPath(path) != nullptr;
+}
+
+std::optional<std::string> Registry::CanonicalPath(std::string_view path) const {
+    const Node* node = state_->FindPath(path);
+    if (!node) {
+        return std::nullopt;
+    }
+    std::string canonical = node->name;
+    for (node = node->parent; node; node = node->parent) {
+        canonical = node->name + '\\' + canonical;
+    }
+    return canonical;
 }
 
 std::optional<RegistryValue> Registry::GetValue(std::string_view path,

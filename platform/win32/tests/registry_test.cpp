@@ -92,6 +92,19 @@ TEST_F(RegistryTest, BadSubKeysAreRefused) {
               ERROR_SUCCESS);
 }
 
+TEST_F(RegistryTest, KeysNestAtMost512Deep) {
+    std::string deepest = "k";
+    for (std::size_t depth = 1; depth < kMaxKeyDepth; ++depth) {
+        deepest += "\\k";
+    }
+    const HKEY key = Create(deepest);
+    HKEY child = 0;
+    EXPECT_EQ(registry.CreateKey(key, "one more", &child), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(registry.CreateKey(HKEY_LOCAL_MACHINE, deepest + "\\k", &child),
+              ERROR_INVALID_PARAMETER);
+    EXPECT_THROW(registry.CreatePath("HKLM\\" + deepest + "\\k"), std::invalid_argument);
+}
+
 TEST_F(RegistryTest, QueryValueAnswersSizeFirstAndRefusesAShortBuffer) {
     const HKEY key = Create("Q");
     ASSERT_EQ(SetText(key, "", "default"), ERROR_SUCCESS);

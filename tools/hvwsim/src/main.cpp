@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "options.h"
-#include "sim/scheduler.h"
+#include "run.h"
 
 int main(int argc, char** argv) {
     using namespace hvw::hvwsim;
@@ -16,7 +16,5 @@ int main(int argc, char** argv) {
         std::cout << UsageText();
         return 0;
     }
-    hvw::sim::Scheduler scheduler;
-    std::cout << "machine booted at " << scheduler.Now() << " us\n";
-    return 0;
+    return Run(parsed.options, std::cout, std::cerr);
 }

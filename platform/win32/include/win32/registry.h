@@ -61,9 +61,10 @@ inline constexpr REGSAM GENERIC_READ = 0x80000000;
 
 namespace hvw::win32 {
 
-// Longest key name (one path component) and value name, in characters.
+// Longest key name (one path component) and value name, in characters; deepest key below a root.
 inline constexpr std::size_t kMaxKeyNameLength = 255;
 inline constexpr std::size_t kMaxValueNameLength = 16383;
+inline constexpr std::size_t kMaxKeyDepth = 512;
 
 struct RegistryValue {
     std::string name;  // as first written: names compare without case but keep it
@@ -116,6 +117,9 @@ class Registry {
     // By full path, for the platform, hvwsim and tests. The writers throw std::invalid_argument
     // for a path with no known root or with an invalid name.
     bool KeyExists(std::string_view path) const;
+    // The path with the root's long name and every key name as it was created; nullopt when
+    // the key is missing.
+    std::optional<std::string> CanonicalPath(std::string_view path) const;
     std::optional<RegistryValue> GetValue(std::string_view path, std::string_view name) const;
     void CreatePath(std::string_view path);
     void PutValue(std::string_view path, RegistryValue value);  // creates missing keys
