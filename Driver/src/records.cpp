@@ -28,7 +28,8 @@ BOOLEAN ReadRecord(AdapterContext& adapter, USHORT rid, UCHAR* destination, USHO
     }
     const ULONG bytes = RidRecordBytes(length);
     if (bytes > destination_size) {
-        *result_length = static_cast<USHORT>(bytes);
+        // A size beyond any buffer the caller can offer reads as the largest one.
+        *result_length = static_cast<USHORT>(bytes > 0xFFFF ? 0xFFFF : bytes);
         return FALSE;
     }
     if (!ReadBap(adapter, rid, RID_RECORD_HEADER_BYTES, destination + RID_RECORD_HEADER_BYTES,

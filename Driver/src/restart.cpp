@@ -2,7 +2,6 @@
 
 #include "hvxwnds/commands.h"
 #include "hvxwnds/error_log.h"
-#include "hvxwnds/interrupt.h"
 #include "hvxwnds/miniport.h"
 #include "hvxwnds/records.h"
 #include "hvxwnds/registers.h"

@@ -2,8 +2,6 @@
 
 // The table-driven registry parameter reader and the driver's parameter set.
 
-#include <cstddef>
-
 #include "hvxwnds/adapter_context.h"
 
 namespace hvxwnds {

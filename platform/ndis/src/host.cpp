@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "card/mac_controller.h"
+#include "card_identity.h"
 #include "current_host.h"
 #include "host_internal.h"
 #include "mac_registers.h"
@@ -87,7 +88,14 @@ bool Host::CallHandler(AdapterState& adapter, const std::function<void()>& call)
     return true;
 }
 
+// The card tells of the line changes it makes itself; a handler's own register writes (an
+// interrupt mask set while events wait) can raise the line too, so it is looked at after every
+// handler.
 void Host::RunDeferred(AdapterState& adapter) {
+    const auto line_up = [&] {
+        return adapter.interrupt && adapter.description.card->InterruptAsserted();
+    };
+    adapter.interrupt_pending = adapter.interrupt_pending || line_up();
     for (;;) {
         if (adapter.in_handler || adapter.halted) {
             return;
@@ -105,6 +113,7 @@ void Host::RunDeferred(AdapterState& adapter) {
         }
         queued->second.expiry_queued = false;
         RunTimer(queued->second);
+        adapter.interrupt_pending = line_up();
     }
 }
 
@@ -508,8 +517,9 @@ void Host::DeliverInterrupt(AdapterState& adapter) {
         return;
     }
     for (int round = 0; round < kMaxInterruptRounds; ++round) {
-        if (!adapter.interrupt || adapter.halted || (round > 0 && !card.InterruptAsserted()) ||
-            (adapter.interrupt_mode == NdisInterruptLevelSensitive && !card.InterruptAsserted())) {
+        // A latched interrupt is served once even if the line has dropped since.
+        const bool latched_first = round == 0 && adapter.interrupt_mode == NdisInterruptLatched;
+        if (!adapter.interrupt || adapter.halted || (!card.InterruptAsserted() && !latched_first)) {
             return;
         }
         BOOLEAN recognised = FALSE;

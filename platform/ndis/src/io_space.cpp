@@ -129,7 +129,7 @@ IoSpace::MemoryTarget IoSpace::DecodeMemory(ULONGLONG physical) const {
                 }
                 break;
             case hvw::card::CardAttachment::kBridge:
-                if (Within(physical, profile.memory_base, hvw::card::kRegisterWindowBytes)) {
+                if (Within(physical, profile.memory_base, ATTRIBUTE_MEMORY_BYTES)) {
                     return {card, physical - profile.memory_base, true};
                 }
                 break;
