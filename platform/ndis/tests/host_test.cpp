@@ -199,6 +199,7 @@ TEST_F(Host, HandsOutTextsInEachFamilysFormAndConvertsNumbers) {
         registry.PutString(key, "Channel", "11");
         registry.PutString(key, "Base", "3e0");
         registry.PutDword(key, "Radio", 7);
+        registry.PutValue(key, {"List", REG_MULTI_SZ, {'a', 0, 'b', 'c', 0, 0}});
         const NDIS_HANDLE adapter = Add();
         const bool wide = family != WindowsFamily::kWindows9x;
         WithConfiguration(adapter, [&](NDIS_HANDLE configuration) {
@@ -227,6 +228,15 @@ TEST_F(Host, HandsOutTextsInEachFamilysFormAndConvertsNumbers) {
                     read(NDIS_STRING_CONST("Radio"), NdisParameterString)->ParameterData.StringData,
                     wide),
                 "7");
+            const NDIS_CONFIGURATION_PARAMETER* list =
+                read(NDIS_STRING_CONST("List"), NdisParameterMultiString);
+            ASSERT_NE(list, nullptr);
+            EXPECT_EQ(Narrow(list->ParameterData.StringData, wide), std::string("a\0bc", 4));
+            EXPECT_EQ(
+                Narrow(
+                    read(NDIS_STRING_CONST("List"), NdisParameterString)->ParameterData.StringData,
+                    wide),
+                "a");
             EXPECT_EQ(read(NDIS_STRING_CONST("Name"), NdisParameterInteger), nullptr);
             EXPECT_EQ(read(NDIS_STRING_CONST("Missing"), NdisParameterString), nullptr);
             EXPECT_EQ(text->ParameterData.StringData.Length, wide ? 12 : 6) << "still valid";
