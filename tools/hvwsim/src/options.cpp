@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string_view>
 
 namespace hvw::hvwsim {
@@ -13,19 +14,91 @@ struct OptionSpec {
     std::string_view argument;  // what the value stands for; empty for an option without one
     bool repeatable;
     std::string_view help;
-    void (*apply)(Options& options, const std::string& value);
+    // The reason a value is refused; empty when it was taken.
+    std::string (*apply)(Options& options, const std::string& value);
 };
 
-constexpr std::array<OptionSpec, 3> kOptions{{
+// Seconds with up to six decimals, as whole microseconds.
+std::optional<std::uint64_t> Microseconds(const std::string& text) {
+    constexpr std::uint64_t kMaxSeconds = 100'000'000;
+    std::uint64_t seconds = 0;
+    std::uint64_t fraction = 0;
+    std::size_t i = 0;
+    std::size_t whole_digits = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++whole_digits) {
+        seconds = seconds * 10 + static_cast<std::uint64_t>(text[i] - '0');
+        if (seconds > kMaxSeconds) {
+            return std::nullopt;
+        }
+    }
+    std::size_t fraction_digits = 0;
+    if (i < text.size() && text[i] == '.') {
+        for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++fraction_digits) {
+            if (fraction_digits == 6) {
+                return std::nullopt;
+            }
+            fraction = fraction * 10 + static_cast<std::uint64_t>(text[i] - '0');
+        }
+    }
+    if (i != text.size() || whole_digits + fraction_digits == 0) {
+        return std::nullopt;
+    }
+    for (; fraction_digits < 6; ++fraction_digits) {
+        fraction *= 10;
+    }
+    return seconds * 1'000'000 + fraction;
+}
+
+constexpr std::array<OptionSpec, 6> kOptions{{
+    {"--machine", "", "FILE", false,
+     "boot the machine described by the INI file FILE: its Windows family and its adapter,\n"
+     "installed under the family's key for network adapters; the driver is loaded and the\n"
+     "adapter initialised (after the --reg files, which may set its parameters there)",
+     [](Options& options, const std::string& value) {
+         options.machine = value;
+         return std::string();
+     }},
     {"--reg", "", "FILE", true,
      "import a .reg file into the machine's registry; repeatable, imported in order. A file\n"
      "with an error is refused as a whole (file, line and reason on standard error)",
-     [](Options& options, const std::string& value) { options.reg_files.emplace_back(value); }},
+     [](Options& options, const std::string& value) {
+         options.reg_files.emplace_back(value);
+         return std::string();
+     }},
+    {"--run", "", "SECONDS", false,
+     "run the machine for SECONDS of virtual time (decimals allowed, down to microseconds)",
+     [](Options& options, const std::string& value) {
+         const std::optional<std::uint64_t> microseconds = Microseconds(value);
+         if (!microseconds) {
+             return "--run needs seconds such as 5 or 0.25, not '" + value + "'";
+         }
+         options.run_microseconds = *microseconds;
+         return std::string();
+     }},
+    {"--dump", "", "WHAT", true,
+     "at the end, print 'records' (the card's configuration records) or 'errorlog' (the\n"
+     "NDIS error log); repeatable, printed in order",
+     [](Options& options, const std::string& value) {
+         if (value == "records") {
+             options.dumps.push_back(Dump::kRecords);
+         } else if (value == "errorlog") {
+             options.dumps.push_back(Dump::kErrorLog);
+         } else {
+             return "--dump takes records or errorlog, not '" + value + "'";
+         }
+         return std::string();
+     }},
     {"--save-reg", "", "FILE", false,
      "at the end, export HKEY_LOCAL_MACHINE to FILE as regedit does (version 5, UTF-16)",
-     [](Options& options, const std::string& value) { options.save_reg = value; }},
+     [](Options& options, const std::string& value) {
+         options.save_reg = value;
+         return std::string();
+     }},
     {"--help", "-h", "", false, "show this text and exit",
-     [](Options& options, const std::string&) { options.help = true; }},
+     [](Options& options, const std::string&) {
+         options.help = true;
+         return std::string();
+     }},
 }};
 
 const OptionSpec* FindOption(std::string_view name) {
@@ -71,7 +144,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             result.error = name + " needs " + std::string(spec->argument);
             return result;
         }
-        spec->apply(result.options, value);
+        if (std::string refused = spec->apply(result.options, value); !refused.empty()) {
+            result.error = std::move(refused);
+            return result;
+        }
     }
     return result;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -7,10 +8,16 @@
 
 namespace hvw::hvwsim {
 
+// What --dump can print at the end of a run.
+enum class Dump { kRecords, kErrorLog };
+
 struct Options {
     bool help = false;
     std::vector<std::filesystem::path> reg_files;  // imported in this order
     std::optional<std::filesystem::path> save_reg;
+    std::optional<std::filesystem::path> machine;
+    std::uint64_t run_microseconds = 0;
+    std::vector<Dump> dumps;  // printed in this order
 };
 
 struct ParseResult {

@@ -1,6 +1,13 @@
 #include "run.h"
 
+#include <fstream>
+#include <iterator>
+
+#include "adapter_setup.h"
+#include "card/record_dump.h"
+#include "dumps.h"
 #include "machine.h"
+#include "machine_description.h"
 #include "win32/reg_file.h"
 
 namespace hvw::hvwsim {
@@ -44,6 +51,51 @@ bool ImportFiles(Machine& machine, const Options& options, std::ostream& out, st
     return true;
 }
 
+std::optional<MachineDescription> ReadDescription(const std::filesystem::path& file,
+                                                  std::ostream& err) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        err << "hvwsim: cannot read " << file.string() << '\n';
+        return std::nullopt;
+    }
+    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    auto parsed = ParseMachineDescription(text);
+    if (const auto* error = std::get_if<DescriptionError>(&parsed)) {
+        err << "hvwsim: " << file.string() << ": " << error->Message() << '\n';
+        return std::nullopt;
+    }
+    return std::get<MachineDescription>(std::move(parsed));
+}
+
+void PrintDumps(const Machine& machine, const Options& options, std::ostream& out) {
+    for (const Dump dump : options.dumps) {
+        std::vector<std::string> lines;
+        if (dump == Dump::kRecords) {
+            out << "[records]\n";
+            if (machine.card) {
+                lines = card::RecordDumpLines(machine.card->Records());
+            }
+        } else {
+            out << "[errorlog]\n";
+            if (machine.host) {
+                lines = ErrorLogLines(machine.host->ErrorLog());
+            }
+        }
+        for (const std::string& line : lines) {
+            out << line << '\n';
+        }
+    }
+}
+
+void PrintViolations(const Machine& machine, std::ostream& out) {
+    if (!machine.host) {
+        return;
+    }
+    for (const ndis::Violation& violation : machine.host->Violations()) {
+        out << "ndis verifier: " << violation.what << '\n';
+    }
+}
+
 }  // namespace
 
 int Run(const Options& options, std::ostream& out, std::ostream& err) {
@@ -52,10 +104,27 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
     const TreeSize size = CountTree(machine.registry, "HKEY_LOCAL_MACHINE");
     out << "registry: default Windows XP machine \"" << ComputerName(machine.registry) << "\" ("
         << size.keys << " keys, " << size.values << " values under HKEY_LOCAL_MACHINE)\n";
+    std::optional<MachineDescription> description;
+    if (options.machine) {
+        description = ReadDescription(*options.machine, err);
+        if (!description) {
+            return kFailed;
+        }
+        out << "machine: Windows " << description->windows << '\n';
+        out << "adapter: installed under " << InstallAdapter(machine, *description) << '\n';
+    }
     if (!ImportFiles(machine, options, out, err)) {
         return kFailed;
     }
+    const bool booted = !description || BootAdapter(machine, *description, out);
     out << "machine booted at " << machine.scheduler.Now() << " us\n";
+    if (options.run_microseconds != 0) {
+        machine.scheduler.Advance(options.run_microseconds);
+        out << "ran " << options.run_microseconds << " us of virtual time, now at "
+            << machine.scheduler.Now() << " us\n";
+    }
+    PrintViolations(machine, out);
+    PrintDumps(machine, options, out);
     if (options.save_reg) {
         if (const auto error =
                 win32::SaveRegFile(machine.registry, "HKEY_LOCAL_MACHINE", *options.save_reg)) {
@@ -64,7 +133,7 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
         }
         out << "registry: saved HKEY_LOCAL_MACHINE to " << options.save_reg->string() << '\n';
     }
-    return 0;
+    return booted ? 0 : kFailed;
 }
 
 }  // namespace hvw::hvwsim

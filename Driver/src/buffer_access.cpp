@@ -1,0 +1,114 @@
+#include "hvxwnds/buffer_access.h"
+
+#include "hvxwnds/registers.h"
+#include "mac_registers.h"
+
+namespace hvxwnds {
+namespace {
+
+constexpr ULONG kPositionPolls = 5000;
+constexpr ULONG kPollMicroseconds = 10;
+
+struct Path {
+    UCHAR bit;
+    USHORT select;
+    USHORT offset;
+    USHORT data;
+};
+
+constexpr Path kPaths[] = {
+    {0x01, REG_SELECT0, REG_OFFSET0, REG_DATA0},
+    {0x02, REG_SELECT1, REG_OFFSET1, REG_DATA1},
+};
+
+// Takes a free path; none when both are in use.
+const Path* TakePath(AdapterContext& adapter) {
+    for (UINT i = 0; i < 2; ++i) {
+        if ((adapter.path_busy & kPaths[i].bit) == 0) {
+            adapter.path_busy |= kPaths[i].bit;
+            ++adapter.path_uses[i];
+            return &kPaths[i];
+        }
+    }
+    return nullptr;
+}
+
+void ReleasePath(AdapterContext& adapter, const Path& path) {
+    adapter.path_busy = static_cast<UCHAR>(adapter.path_busy & ~path.bit);
+}
+
+bool WaitPositioned(const AdapterContext& adapter, const Path& path) {
+    for (ULONG polls = 0; polls < kPositionPolls; ++polls) {
+        if ((ReadRegister(adapter, path.offset) & OFFSET_BUSY) == 0) {
+            return true;
+        }
+        KeStallExecutionProcessor(kPollMicroseconds);
+    }
+    return false;
+}
+
+}  // namespace
+
+BOOLEAN WriteBap(AdapterContext& adapter, USHORT buffer_id, USHORT offset, const UCHAR* data,
+                 ULONG length) {
+    if (length == 0) {
+        return TRUE;
+    }
+    if (offset & 1) {
+        return FALSE;
+    }
+    const Path* path = TakePath(adapter);
+    if (!path) {
+        return FALSE;
+    }
+    WriteRegister(adapter, path->select, buffer_id);
+    WriteRegister(adapter, path->offset, offset);
+    if (!WaitPositioned(adapter, *path)) {
+        ReleasePath(adapter, *path);
+        return FALSE;
+    }
+    WriteDataWords(adapter, path->data, data, length / 2);
+    if (length & 1) {
+        WriteRegister8(adapter, path->data, data[length - 1]);
+        ++adapter.odd_length_writes;
+    }
+    ReleasePath(adapter, *path);
+    return TRUE;
+}
+
+// A read of nothing succeeds without a path; at an odd offset the path is set one byte early
+// and that byte is dropped.
+BOOLEAN ReadBap(AdapterContext& adapter, USHORT buffer_id, USHORT offset, UCHAR* destination,
+                ULONG length) {
+    if (length == 0) {
+        return TRUE;
+    }
+    const Path* path = TakePath(adapter);
+    if (!path) {
+        return FALSE;
+    }
+    WriteRegister(adapter, path->select, buffer_id);
+    const bool odd_offset = (offset & 1) != 0;
+    if (odd_offset) {
+        ++adapter.odd_offset_reads;
+    }
+    WriteRegister(adapter, path->offset, static_cast<USHORT>(offset & ~1u));
+    if (!WaitPositioned(adapter, *path)) {
+        ReleasePath(adapter, *path);
+        return FALSE;
+    }
+    ULONG remaining = length;
+    if (odd_offset) {
+        *destination++ = static_cast<UCHAR>(ReadRegister(adapter, path->data) >> 8);
+        --remaining;
+    }
+    ReadDataWords(adapter, path->data, destination, remaining / 2);
+    if (remaining & 1) {
+        destination[remaining - 1] = ReadRegister8(adapter, path->data);
+        ++adapter.odd_length_reads;
+    }
+    ReleasePath(adapter, *path);
+    return TRUE;
+}
+
+}  // namespace hvxwnds

@@ -1,0 +1,9 @@
+#include "hvxwnds/adapter_context.h"
+
+namespace hvxwnds {
+
+DriverRecord& Driver() {
+    return *static_cast<DriverRecord*>(HvwDriverGlobals());
+}
+
+}  // namespace hvxwnds

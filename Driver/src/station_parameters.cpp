@@ -1,0 +1,98 @@
+#include "hvxwnds/parameters.h"
+
+namespace hvxwnds {
+namespace {
+
+void ReadNetworkAddressOverride(AdapterContext& adapter, NDIS_HANDLE configuration) {
+    NDIS_STATUS status = NDIS_STATUS_FAILURE;
+    void* address = nullptr;
+    UINT length = 0;
+    NdisReadNetworkAddress(&status, &address, &length, configuration);
+    if (status == NDIS_STATUS_SUCCESS && length == kMacAddressBytes) {
+        NdisMoveMemory(adapter.override_mac_address, address, kMacAddressBytes);
+    }
+}
+
+ULONG IvChangeLimit(UCHAR wep_flags) {
+    switch (wep_flags) {
+        case 0x20:
+            return 10;
+        case 0x40:
+            return 50;
+        case 0x60:
+            return 100;
+        default:
+            return 1;
+    }
+}
+
+void DeriveIbssRates(AdapterContext& adapter) {
+    adapter.ibss_fixed_rate = 0;
+    adapter.ibss_default_rate = 22;
+    if (!adapter.IBSSInDriver) {
+        return;
+    }
+    switch (adapter.TxRate) {
+        case 8:
+            adapter.ibss_fixed_rate = 22;
+            break;
+        case 4:
+            adapter.ibss_fixed_rate = adapter.ibss_default_rate = 11;
+            break;
+        case 1:
+            adapter.ibss_fixed_rate = adapter.ibss_default_rate = 2;
+            break;
+        case 2:
+        case 3:
+            adapter.ibss_fixed_rate = adapter.ibss_default_rate = 4;
+            break;
+        default:
+            break;
+    }
+}
+
+ULONG PortTypeOf(AdapterContext& adapter) {
+    switch (adapter.NetworkType) {
+        case 0:
+            return adapter.IBSSInDriver ? 4 : 0;
+        case 1:
+            return 1;
+        default:
+            adapter.NetworkType = 3;
+            return 3;
+    }
+}
+
+}  // namespace
+
+NDIS_STATUS ReadStationParameters(AdapterContext& adapter) {
+    const NDIS_STATUS table = ReadParameterTable(
+        adapter.adapter_handle, adapter.configuration_handle, adapter, kStationTable);
+    if (table != NDIS_STATUS_SUCCESS) {
+        return table;
+    }
+    NDIS_STATUS status = NDIS_STATUS_FAILURE;
+    NDIS_HANDLE configuration = 0;
+    NdisOpenConfiguration(&status, &configuration, adapter.configuration_handle);
+    if (status == NDIS_STATUS_SUCCESS) {
+        ReadNetworkAddressOverride(adapter, configuration);
+        NdisCloseConfiguration(configuration);
+    }
+
+    adapter.exclude_unencrypted = adapter.WepReq != 0 ? 1 : 0;
+    adapter.wep_flags = static_cast<UCHAR>((adapter.WEPFactor & 3) << 5);
+    adapter.iv_change_limit = IvChangeLimit(adapter.wep_flags);
+    adapter.key_length = adapter.WepReq == 6 ? 13 : 5;
+    adapter.port_type = PortTypeOf(adapter);
+    DeriveIbssRates(adapter);
+    adapter.default_key_index = static_cast<UCHAR>(adapter.DefaultKeyId - 1);
+    if (adapter.ProfileID.length > 0) {
+        const ULONG bytes = adapter.ProfileID.length < kKeyTextWorkAreaBytes
+                                ? adapter.ProfileID.length
+                                : kKeyTextWorkAreaBytes;
+        NdisMoveMemory(adapter.key_text_work_area, adapter.ProfileID.text, bytes);
+    }
+    return status;
+}
+
+}  // namespace hvxwnds

@@ -1,0 +1,141 @@
+#include "hvxwnds/records.h"
+
+#include <gtest/gtest.h>
+
+#include "hvxwnds/buffer_access.h"
+#include "little_endian.h"
+#include "mac_commands.h"
+#include "mac_registers.h"
+#include "record_ids.h"
+#include "test_machine.h"
+
+namespace hvxwnds::testing {
+namespace {
+
+class Records : public ::testing::TestWithParam<hvw::card::CardProfile> {
+  protected:
+    void SetUp() override { ASSERT_EQ(machine.Start(), NDIS_STATUS_SUCCESS); }
+    void TearDown() override {
+        machine.card.Faults() = {};
+        machine.Halt();
+        EXPECT_TRUE(machine.Violations().empty());
+    }
+    std::size_t Commands() const { return machine.card.CommandLog().size(); }
+
+    TestMachine machine{GetParam()};
+};
+
+TEST_P(Records, ReadFitsExactlyOrReportsTheSizeNeeded) {
+    machine.Run([&](AdapterContext& adapter) {
+        UCHAR record[10];
+        USHORT length = 0;
+        ASSERT_TRUE(ReadRecord(adapter, RID_OWN_MAC_ADDRESS, record, 10, &length));
+        EXPECT_EQ(length, 10);
+        EXPECT_EQ(LoadLe16(record), 4);
+        EXPECT_EQ(LoadLe16(record + 2), RID_OWN_MAC_ADDRESS);
+        EXPECT_EQ(record[4], machine.card.Profile().mac_address[0]);
+
+        EXPECT_FALSE(ReadRecord(adapter, RID_OWN_MAC_ADDRESS, record, 9, &length));
+        EXPECT_EQ(length, 10);
+
+        const std::size_t issued = Commands();
+        EXPECT_FALSE(ReadRecord(adapter, RID_OWN_MAC_ADDRESS, record, 5, &length));
+        EXPECT_EQ(length, 6);
+        EXPECT_EQ(Commands(), issued);
+
+        machine.card.RemoveRecord(RID_PHY_TYPE);
+        EXPECT_FALSE(ReadRecord(adapter, RID_PHY_TYPE, record, 10, &length));
+        EXPECT_EQ(length, 0);
+    });
+}
+
+TEST_P(Records, OddOffsetsAndLengthsGoByteWise) {
+    machine.Run([&](AdapterContext& adapter) {
+        const UCHAR data[] = {10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
+        ASSERT_TRUE(WriteBap(adapter, RID_STATION_NAME, 0, data, sizeof data));
+        EXPECT_EQ(adapter.odd_length_writes, 1u);
+        UCHAR read[6] = {};
+        ASSERT_TRUE(ReadBap(adapter, RID_STATION_NAME, 3, read, sizeof read));
+        EXPECT_TRUE(std::equal(read, read + 6, data + 3));
+        EXPECT_EQ(adapter.odd_offset_reads, 1u);
+        EXPECT_EQ(adapter.odd_length_reads, 1u);
+        EXPECT_EQ(adapter.path_busy, 0);
+    });
+}
+
+TEST_P(Records, PathRefusalsTouchNoRegister) {
+    machine.Run([&](AdapterContext& adapter) {
+        const UCHAR data[4] = {1, 2, 3, 4};
+        UCHAR read[4];
+        const ULONG uses = adapter.path_uses[0] + adapter.path_uses[1];
+        const auto accesses = machine.card.RegisterAccesses();
+        EXPECT_FALSE(WriteBap(adapter, RID_STATION_NAME, 1, data, 4));
+        EXPECT_TRUE(WriteBap(adapter, RID_STATION_NAME, 0, data, 0));
+        adapter.path_busy = 0x03;
+        EXPECT_FALSE(WriteBap(adapter, RID_STATION_NAME, 0, data, 4));
+        EXPECT_FALSE(ReadBap(adapter, RID_STATION_NAME, 0, read, 4));
+        EXPECT_EQ(machine.card.RegisterAccesses(), accesses);
+        EXPECT_EQ(adapter.path_uses[0] + adapter.path_uses[1], uses);
+        adapter.path_busy = 0x01;
+        EXPECT_TRUE(ReadBap(adapter, RID_STATION_NAME, 0, read, 4));
+        EXPECT_EQ(adapter.path_busy, 0x01) << "path 1 was taken and given back";
+        adapter.path_busy = 0;
+    });
+}
+
+TEST_P(Records, PathThatNeverPositionsIsGivenBack) {
+    machine.card.Faults().offset_busy_stuck = true;
+    machine.Run([&](AdapterContext& adapter) {
+        UCHAR read[4];
+        const auto start = machine.scheduler.Now();
+        EXPECT_FALSE(ReadBap(adapter, RID_STATION_NAME, 0, read, 4));
+        EXPECT_NEAR(static_cast<double>(machine.scheduler.Now() - start), 50'000, 100);
+        EXPECT_EQ(adapter.path_busy, 0);
+    });
+}
+
+TEST_P(Records, WriteIsVerifiedThenCommitted) {
+    machine.Run([&](AdapterContext& adapter) {
+        EXPECT_TRUE(WriteWordRecord(adapter, RID_RTS_THRESHOLD, 500));
+        EXPECT_EQ(machine.card.Record(RID_RTS_THRESHOLD), (std::vector<std::uint16_t>{500}));
+
+        machine.card.Faults().unverified_records.insert(RID_RTS_THRESHOLD);
+        const std::size_t issued = Commands();
+        EXPECT_FALSE(WriteWordRecord(adapter, RID_RTS_THRESHOLD, 600));
+        EXPECT_EQ(adapter.record_write_mismatches, 1u);
+        EXPECT_EQ(Commands(), issued) << "nothing committed";
+        EXPECT_EQ(machine.card.Record(RID_RTS_THRESHOLD), (std::vector<std::uint16_t>{500}));
+    });
+}
+
+TEST_P(Records, WriteRefusesWhatItCannotVerifyOrAGoneCard) {
+    machine.Run([&](AdapterContext& adapter) {
+        std::vector<UCHAR> record(kRecordReadBackBytes + 2, 0);
+        StoreLe16(record.data(), 256);  // 514 bytes
+        StoreLe16(record.data() + 2, RID_MULTICAST_LIST);
+        const auto accesses = machine.card.RegisterAccesses();
+        EXPECT_FALSE(WriteRecord(adapter, record.data()));
+        EXPECT_EQ(machine.card.RegisterAccesses(), accesses);
+
+        adapter.card_gone = 1;
+        EXPECT_FALSE(WriteWordRecord(adapter, RID_RTS_THRESHOLD, 1));
+        EXPECT_EQ(machine.card.RegisterAccesses(), accesses);
+        adapter.card_gone = 0;
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(AccessModes, Records,
+                         ::testing::Values(BridgeProfile(), MemoryMappedProfile(), IsaProfile()),
+                         [](const auto& info) {
+                             switch (info.param.Attachment()) {
+                                 case hvw::card::CardAttachment::kBridge:
+                                     return "Bridge";
+                                 case hvw::card::CardAttachment::kMemoryMapped:
+                                     return "Memory";
+                                 default:
+                                     return "Ports";
+                             }
+                         });
+
+}  // namespace
+}  // namespace hvxwnds::testing

@@ -1,0 +1,64 @@
+#pragma once
+
+// A machine with one adapter for driving HVXWNDS through the NDIS host: clock, registry, card,
+// host, the driver loaded, and the adapter's parameters key ready for values.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "card/mac_controller.h"
+#include "hvxwnds/adapter_context.h"
+#include "hvxwnds/miniport.h"
+#include "hvxwnds/pool_tags.h"
+#include "ndis/host.h"
+#include "sim/scheduler.h"
+#include "win32/registry.h"
+
+namespace hvxwnds::testing {
+
+// Card profiles for each way the adapter sits on the bus.
+hvw::card::CardProfile BridgeProfile();        // PCI, access mode 1
+hvw::card::CardProfile MemoryMappedProfile();  // PCI, access mode 2
+hvw::card::CardProfile IsaProfile();           // access mode 0
+hvw::card::CardProfile PcmciaProfile();        // access mode 0
+
+// The BusType value an adapter's key carries for a profile.
+DWORD BusTypeOf(const hvw::card::CardProfile& profile);
+
+class TestMachine {
+  public:
+    explicit TestMachine(hvw::card::CardProfile profile = BridgeProfile(),
+                         hvw::ndis::WindowsFamily family = hvw::ndis::WindowsFamily::kWindowsXp);
+
+    // Loads the driver; false when DriverEntry failed.
+    bool Load();
+    // Loads the driver when needed, then adds and initialises the adapter.
+    NDIS_STATUS Start();
+    void Halt();
+
+    void SetString(const std::string& name, const std::string& text);
+    void SetDword(const std::string& name, DWORD value);
+
+    AdapterContext& Adapter() const;
+    // Runs `call` on the adapter's context as one of its handlers would.
+    void Run(const std::function<void(AdapterContext&)>& call);
+    // The driver record, read in the driver's context.
+    DriverRecord DriverState();
+    // Entries with this error code, as (values) lists.
+    std::vector<std::vector<ULONG>> ErrorValues(NDIS_ERROR_CODE code) const;
+    // Verifier complaints, as texts.
+    std::vector<std::string> Violations() const;
+    bool NothingLeaked() const;
+
+    hvw::sim::Scheduler scheduler;
+    hvw::win32::Registry registry;
+    hvw::card::MacController card;
+    hvw::ndis::NdisHost host;
+    hvw::ndis::AdapterDescription description;
+    NDIS_HANDLE adapter = 0;
+    std::string key;
+    bool loaded = false;
+};
+
+}  // namespace hvxwnds::testing

@@ -1,0 +1,29 @@
+#include "card/mac_controller.h"
+#include "card_identity.h"
+
+namespace hvw::card {
+
+// Only the configuration option register takes writes; its value does not gate the register file
+// (the driver always configures the card before using it).
+std::uint8_t MacController::ReadAttribute(std::uint32_t offset) {
+    if (faults_.card_removed || offset >= ATTRIBUTE_MEMORY_BYTES) {
+        return 0xFF;
+    }
+    if (offset == ATTRIBUTE_CONFIG_OPTION) {
+        return config_option_;
+    }
+    const std::size_t index = offset / 2;
+    if (offset % 2 != 0 || index >= profile_.card_information.size()) {
+        return 0;
+    }
+    return profile_.card_information[index];
+}
+
+void MacController::WriteAttribute(std::uint32_t offset, std::uint8_t value) {
+    if (!faults_.card_removed && offset == ATTRIBUTE_CONFIG_OPTION &&
+        !faults_.config_option_stuck) {
+        config_option_ = value;
+    }
+}
+
+}  // namespace hvw::card

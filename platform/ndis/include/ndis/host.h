@@ -1,0 +1,73 @@
+#pragma once
+
+// The NDIS host: loads a miniport, creates its adapters from machine descriptions, calls the
+// driver's handlers one at a time, delivers interrupts and timers on the virtual clock, and
+// checks and records what the driver does.
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "ndis/host_knobs.h"
+#include "ndis/host_records.h"
+#include "ndis/machine_adapter.h"
+#include "ndis/module.h"
+#include "ndis/ndis_miniport.h"
+
+namespace hvw::sim {
+class Scheduler;
+}
+namespace hvw::win32 {
+class Registry;
+}
+
+namespace hvw::ndis {
+
+class Host;  // the host's internals, shared with the NDIS entry points
+
+class NdisHost {
+  public:
+    NdisHost(sim::Scheduler& scheduler, win32::Registry& registry, WindowsFamily family);
+    ~NdisHost();
+    NdisHost(const NdisHost&) = delete;
+    NdisHost& operator=(const NdisHost&) = delete;
+
+    HostKnobs& Knobs();
+    // Blocks with these tags must be all zero when they are freed.
+    void RequireWipeOnFree(ULONG tag);
+
+    // Calls the image's DriverEntry; answers its status. One image per host.
+    NTSTATUS LoadMiniport(const MINIPORT_IMAGE& image);
+    UCHAR RegisteredMinorVersion() const;  // of the accepted registration
+
+    // Creates the adapter and runs MiniportInitialize. The handle stays valid (for the records)
+    // whether or not initialisation succeeds.
+    NDIS_HANDLE AddAdapter(AdapterDescription description, NDIS_STATUS* status);
+    void HaltAdapter(NDIS_HANDLE adapter);
+    // With `addressing_reset` NDIS passes a flag pointer, as it does for its own resets.
+    NDIS_STATUS ResetAdapter(NDIS_HANDLE adapter, BOOLEAN* addressing_reset);
+    void ShutdownAdapter(NDIS_HANDLE adapter);
+    void NotifyPnPEvent(NDIS_HANDLE adapter, NDIS_DEVICE_PNP_EVENT event, ULONG information);
+    bool IsResetPending(NDIS_HANDLE adapter) const;
+
+    // The context the driver gave NdisMSetAttributesEx; null before that or after halt.
+    void* AdapterContext(NDIS_HANDLE adapter) const;
+    // Runs `call` as if it were one of the adapter's handlers (serialised, driver context).
+    void RunAsHandler(NDIS_HANDLE adapter, const std::function<void()>& call);
+    // Runs `call` with the driver's image current but outside any adapter's handlers.
+    void RunInDriver(const std::function<void()>& call);
+
+    const std::vector<ErrorLogEntry>& ErrorLog() const;
+    const std::vector<StatusIndication>& Indications() const;
+    const std::vector<ResetCompletion>& ResetCompletions() const;
+    const std::vector<Violation>& Violations() const;
+    std::vector<LiveAllocation> LiveAllocations() const;
+    // What the adapter still holds from NDIS: port ranges, mapped windows, interrupt, timers,
+    // shutdown handler, open configuration handles. Empty after a clean halt.
+    std::vector<std::string> HeldResources(NDIS_HANDLE adapter) const;
+
+  private:
+    std::unique_ptr<Host> host_;
+};
+
+}  // namespace hvw::ndis

@@ -1,0 +1,44 @@
+#pragma once
+
+// What the NDIS host saw the driver do, for tests and hvwsim to inspect.
+
+#include <string>
+#include <vector>
+
+#include "ndis/ndis_types.h"
+
+namespace hvw::ndis {
+
+struct ErrorLogEntry {
+    NDIS_HANDLE handle = 0;  // adapter handle, or the wrapper handle
+    NDIS_ERROR_CODE code = 0;
+    std::vector<ULONG> values;
+    friend bool operator==(const ErrorLogEntry&, const ErrorLogEntry&) = default;
+};
+
+struct StatusIndication {
+    NDIS_HANDLE adapter = 0;
+    NDIS_STATUS status = 0;
+    bool complete = false;  // NdisMIndicateStatusComplete rather than a status
+    friend bool operator==(const StatusIndication&, const StatusIndication&) = default;
+};
+
+struct ResetCompletion {
+    NDIS_HANDLE adapter = 0;
+    NDIS_STATUS status = 0;
+    bool addressing_reset = false;
+    friend bool operator==(const ResetCompletion&, const ResetCompletion&) = default;
+};
+
+struct LiveAllocation {
+    ULONG tag = 0;
+    UINT length = 0;
+};
+
+// One broken rule of the miniport interface, as a verifier would report it.
+struct Violation {
+    NDIS_HANDLE adapter = 0;
+    std::string what;
+};
+
+}  // namespace hvw::ndis

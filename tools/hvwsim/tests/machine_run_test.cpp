@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "dumps.h"
+#include "run.h"
+
+namespace hvw::hvwsim {
+namespace {
+
+class MachineRun : public ::testing::Test {
+  protected:
+    void SetUp() override { std::filesystem::create_directories(dir_); }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    std::string Write(const std::string& name, const std::string& text) {
+        const auto path = dir_ / name;
+        std::ofstream(path, std::ios::binary) << text;
+        return path.string();
+    }
+    int RunWith(const std::vector<std::string>& args) {
+        const ParseResult parsed = ParseOptions(args);
+        EXPECT_EQ(parsed.error, "");
+        return hvwsim::Run(parsed.options, out_, err_);
+    }
+    // The lines of the output section that starts with `header`.
+    std::vector<std::string> Section(const std::string& header) const {
+        std::istringstream in(out_.str());
+        std::vector<std::string> lines;
+        bool inside = false;
+        for (std::string line; std::getline(in, line);) {
+            if (line.starts_with('[')) {
+                inside = line == header;
+            } else if (inside) {
+                lines.push_back(line);
+            }
+        }
+        return lines;
+    }
+
+    std::filesystem::path dir_ = std::filesystem::temp_directory_path() /
+                                 ("hvwsim_machine_test_" + std::to_string(::getpid()));
+    std::ostringstream out_;
+    std::ostringstream err_;
+};
+
+constexpr const char* kClassKey =
+    R"(HKEY_LOCAL_MACHINE\System\CurrentControlSet\Control\Class\{4D36E972-E325-11CE-BFC1-08002BE10318}\0000)";
+
+TEST_F(MachineRun, BootsTheAdapterWithRegistryParametersAndDumps) {
+    const std::string machine = Write("lab.ini",
+                                      "[machine]\nwindows = XP\n"
+                                      "[adapter]\nbus = pci\nmac_address = 02:48:56:24:10:77\n");
+    const std::string params = Write("params.reg", std::string("REGEDIT4\n\n[") + kClassKey +
+                                                       "]\n\"NetworkAddress\"=\"020000ABCDEF\"\n"
+                                                       "\"RTSThresh\"=\"500\"\n");
+    ASSERT_EQ(RunWith({"--machine", machine, "--reg", params, "--run", "2.5", "--dump", "records",
+                       "--dump", "errorlog"}),
+              0)
+        << err_.str() << out_.str();
+    EXPECT_NE(out_.str().find("adapter: initialised"), std::string::npos) << out_.str();
+    EXPECT_NE(out_.str().find("now at 25"), std::string::npos) << out_.str();
+    EXPECT_EQ(out_.str().find("verifier"), std::string::npos) << out_.str();
+
+    const std::vector<std::string> records = Section("[records]");
+    ASSERT_FALSE(records.empty());
+    EXPECT_TRUE(std::is_sorted(records.begin(), records.end()));
+    EXPECT_NE(std::find(records.begin(), records.end(), "fc01: 0002 ab00 efcd"), records.end());
+    EXPECT_NE(std::find(records.begin(), records.end(), "fd20: 0033 0000 0001 0007"),
+              records.end());
+    EXPECT_TRUE(Section("[errorlog]").empty());
+}
+
+TEST_F(MachineRun, FailedInitialisationShowsInTheErrorLog) {
+    const std::string machine = Write("broken.ini",
+                                      "[machine]\nwindows = 2000\n"
+                                      "[adapter]\npci_device = 0x3872\nmemory_base = 0\n");
+    EXPECT_NE(RunWith({"--machine", machine, "--dump", "errorlog"}), 0);
+    EXPECT_NE(out_.str().find("NDIS 5.0"), std::string::npos) << out_.str();
+    EXPECT_NE(out_.str().find("initialisation failed (status 0xc001001e)"), std::string::npos)
+        << out_.str();
+    EXPECT_EQ(Section("[errorlog]"),
+              (std::vector<std::string>{"c0001392 00001000 00000006 00000080"}));
+}
+
+TEST_F(MachineRun, Windows9xReadsTheClassKeyOfNetworkAdapters) {
+    const std::string machine = Write("w98.ini", "[machine]\nwindows = 98\n");
+    const std::string params = Write(
+        "params.reg",
+        "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Services\\Class\\Net\\0000]"
+        "\n\"EnableRadio\"=\"0\"\n");
+    ASSERT_EQ(RunWith({"--machine", machine, "--reg", params}), 0) << err_.str();
+    EXPECT_NE(out_.str().find("installed under HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\"
+                              "Services\\Class\\Net\\0000"),
+              std::string::npos)
+        << out_.str();
+}
+
+TEST_F(MachineRun, BadDescriptionStopsWithFileAndLine) {
+    const std::string machine = Write("bad.ini", "[adapter]\nbus = usb\n");
+    EXPECT_NE(RunWith({"--machine", machine}), 0);
+    EXPECT_NE(err_.str().find("bad.ini: line 2: bus: unknown bus"), std::string::npos)
+        << err_.str();
+    EXPECT_NE(RunWith({"--machine", (dir_ / "none.ini").string()}), 0);
+    EXPECT_NE(err_.str().find("cannot read"), std::string::npos);
+}
+
+TEST(MachineOptions, RunAndDumpValuesAreChecked) {
+    EXPECT_EQ(ParseOptions({"--run", "1.5"}).options.run_microseconds, 1'500'000u);
+    EXPECT_EQ(ParseOptions({"--run", "0.000001"}).options.run_microseconds, 1u);
+    EXPECT_EQ(ParseOptions({"--run", ".5"}).options.run_microseconds, 500'000u);
+    for (const char* bad : {"-1", "1.0000001", "abc", "1e3", "."}) {
+        EXPECT_NE(ParseOptions({"--run", bad}).error, "") << bad;
+    }
+    const Options dumps = ParseOptions({"--dump", "errorlog", "--dump=records"}).options;
+    EXPECT_EQ(dumps.dumps, (std::vector<Dump>{Dump::kErrorLog, Dump::kRecords}));
+    EXPECT_NE(ParseOptions({"--dump", "frames"}).error.find("records or errorlog"),
+              std::string::npos);
+}
+
+TEST(ErrorLogLines, CodeAndValuesAsEightHexDigits) {
+    EXPECT_EQ(
+        ErrorLogLines({{1, 0xC000138A, {0, 0x40, 9, 1}}, {1, 0xC000138D, {}}}),
+        (std::vector<std::string>{"c000138a 00000000 00000040 00000009 00000001", "c000138d"}));
+}
+
+}  // namespace
+}  // namespace hvw::hvwsim
