@@ -246,6 +246,15 @@ struct Registry::State {
         return (access & needed) == needed ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
     }
 
+    // The key a Win32 call names by parent handle and sub-key path, and that path's names.
+    LONG ResolveSubKey(HKEY parent, std::string_view sub_key, Node** node,
+                       std::vector<std::string_view>& names) const {
+        if (const LONG status = Resolve(parent, 0, node); status != ERROR_SUCCESS) {
+            return status;
+        }
+        return SplitSubKey(sub_key, names);
+    }
+
     HKEY NewHandle(Node* node, REGSAM access) {
         const HKEY handle = next_handle;
         next_handle += kHandleStep;
@@ -294,10 +303,8 @@ LONG Registry::OpenKey(HKEY parent, std::string_view sub_key, HKEY* result, REGS
     *result = 0;
     Node* node = nullptr;
     std::vector<std::string_view> names;
-    if (const LONG status = state_->Resolve(parent, 0, &node); status != ERROR_SUCCESS) {
-        return status;
-    }
-    if (const LONG status = SplitSubKey(sub_key, names); status != ERROR_SUCCESS) {
+    if (const LONG status = state_->ResolveSubKey(parent, sub_key, &node, names);
+        status != ERROR_SUCCESS) {
         return status;
     }
     node = state_->Find(node, names);
@@ -316,10 +323,8 @@ LONG Registry::CreateKey(HKEY parent, std::string_view sub_key, HKEY* result, bo
     *result = 0;
     Node* node = nullptr;
     std::vector<std::string_view> names;
-    if (const LONG status = state_->Resolve(parent, 0, &node); status != ERROR_SUCCESS) {
-        return status;
-    }
-    if (const LONG status = SplitSubKey(sub_key, names); status != ERROR_SUCCESS) {
+    if (const LONG status = state_->ResolveSubKey(parent, sub_key, &node, names);
+        status != ERROR_SUCCESS) {
         return status;
     }
     if (node->depth + names.size() > kMaxKeyDepth) {
@@ -442,14 +447,12 @@ LONG Registry::EnumValue(HKEY key, DWORD index, CHAR* name, DWORD* name_size, DW
 LONG Registry::DeleteKey(HKEY parent, std::string_view sub_key) {
     Node* node = nullptr;
     std::vector<std::string_view> names;
-    if (const LONG status = state_->Resolve(parent, 0, &node); status != ERROR_SUCCESS) {
+    if (const LONG status = state_->ResolveSubKey(parent, sub_key, &node, names);
+        status != ERROR_SUCCESS) {
         return status;
     }
-    if (sub_key.empty()) {
+    if (names.empty()) {
         return ERROR_INVALID_PARAMETER;
-    }
-    if (const LONG status = SplitSubKey(sub_key, names); status != ERROR_SUCCESS) {
-        return status;
     }
     node = state_->Find(node, names);
     if (!node) {
