@@ -163,14 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
         PdaTextCase{"value beyond 16 bits", "0x12345 0", {}}, PdaTextCase{"x alone", "x 0", {}},
         PdaTextCase{"ends inside a record", "4 0101 1234", {}},
         PdaTextCase{"only comments", "; nothing\n", {}}, PdaTextCase{"empty", "", {}}),
-    [](const auto& info) {
-        std::string name = info.param.what;
-        for (char& c : name) {
-            if (!std::isalnum(static_cast<unsigned char>(c)))
-                c = '_';
-        }
-        return name;
-    });
+    [](const auto& info) { return testing::CaseName(info.param.what); });
 
 TEST(PdaText, MoreWordsThanTheAreaHoldsAreRefused) {
     TempFolder folder;

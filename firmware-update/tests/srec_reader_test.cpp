@@ -108,14 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"marker below address 2", SrecLine(3, 0xFF100000, LongBytes({1, 0, 1})), false,
                  "Line 7: Marker address out of range.\n"},
         LineCase{"marker switched off", SrecLine(3, 0xFF100000, LongBytes({1, 0, 0})), true, ""}),
-    [](const auto& info) {
-        std::string name = info.param.what;
-        for (char& c : name) {
-            if (!std::isalnum(static_cast<unsigned char>(c)))
-                c = '_';
-        }
-        return name;
-    });
+    [](const auto& info) { return testing::CaseName(info.param.what); });
 
 TEST(SrecReader, MarkerOverwritesHeldBytesOrAppends) {
     CFirmwareInfo info;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,17 @@
 #include "romsmith/firmware_image.h"
 
 namespace romsmith::testing {
+
+// Names a parameterised case after its `what` text: letters and digits, the rest '_'.
+inline std::string CaseName(std::string_view what) {
+    std::string name(what);
+    for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) {
+            c = '_';
+        }
+    }
+    return name;
+}
 
 // A log that is switched on and keeps what it was given.
 class CapturedLog : public CDiagnosticLog {
