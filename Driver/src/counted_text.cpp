@@ -83,4 +83,12 @@ UINT WideStringLength(const WCHAR* text) {
     return length;
 }
 
+USHORT NarrowTextLength(const CountedText& text) {
+    USHORT length = 0;
+    while (text.text && length < text.length && text.text[length] != 0) {
+        ++length;
+    }
+    return length;
+}
+
 }  // namespace hvxwnds

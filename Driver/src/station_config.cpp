@@ -55,4 +55,78 @@ BOOLEAN SetPowerSave(AdapterContext& adapter, ULONG value) {
     return WriteWordRecord(adapter, rid, value > 1 ? 1 : 0);
 }
 
+namespace {
+
+constexpr ULONG kPacketTypePromiscuous = 0x20;
+constexpr ULONG kSettleStalls = 100;
+constexpr ULONG kStallMicroseconds = 10;
+
+void Settle() {
+    for (ULONG i = 0; i < kSettleStalls; ++i) {
+        KeStallExecutionProcessor(kStallMicroseconds);
+    }
+}
+
+}  // namespace
+
+BOOLEAN ReadCurrentChannel(AdapterContext& adapter, UCHAR* channel) {
+    UCHAR record[kRecordBufferBytes];
+    USHORT length = 0;
+    if (!ReadRecord(adapter, RID_CURRENT_CHANNEL, record, sizeof record, &length) ||
+        LoadLe16(record + RID_RECORD_LENGTH_OFFSET) != RID_WORD_LENGTH) {
+        return FALSE;
+    }
+    *channel = record[RID_RECORD_DATA_OFFSET];
+    return TRUE;
+}
+
+BOOLEAN SetOwnChannel(AdapterContext& adapter, ULONG channel) {
+    if (!WriteWordRecord(adapter, RID_OWN_CHANNEL, static_cast<USHORT>(channel))) {
+        return FALSE;
+    }
+    adapter.DSChannel = channel;
+    return TRUE;
+}
+
+BOOLEAN SetRtsThreshold(AdapterContext& adapter, ULONG value) {
+    if (!WriteWordRecord(adapter, RID_RTS_THRESHOLD, static_cast<USHORT>(value))) {
+        return FALSE;
+    }
+    adapter.RTSThresh = value;
+    return TRUE;
+}
+
+BOOLEAN SetFragThreshold(AdapterContext& adapter, ULONG value) {
+    if (!WriteWordRecord(adapter, RID_FRAG_THRESHOLD, static_cast<USHORT>(value))) {
+        return FALSE;
+    }
+    adapter.FragThresh = value;
+    return TRUE;
+}
+
+void WriteMulticastList(AdapterContext& adapter) {
+    const ULONG stored =
+        adapter.multicast_count < kMulticastCapacity ? adapter.multicast_count : kMulticastCapacity;
+    const ULONG count = stored < RID_MULTICAST_MAX_ADDRESSES ? stored : RID_MULTICAST_MAX_ADDRESSES;
+    USHORT words[3 * RID_MULTICAST_MAX_ADDRESSES];
+    for (ULONG i = 0; i < count; ++i) {
+        for (UINT w = 0; w < 3; ++w) {
+            words[3 * i + w] = LoadLe16(adapter.multicast_list[i] + 2 * w);
+        }
+    }
+    WriteWordsRecord(adapter, RID_MULTICAST_LIST, words, static_cast<USHORT>(3 * count));
+    Settle();
+}
+
+// What was written is remembered whatever the card answered.
+void UpdatePromiscuous(AdapterContext& adapter) {
+    const UCHAR wanted = (adapter.packet_filter & kPacketTypePromiscuous) != 0 ? 1 : 0;
+    if (wanted == adapter.promiscuous_written) {
+        return;
+    }
+    WriteWordRecord(adapter, RID_PROMISCUOUS, wanted);
+    adapter.promiscuous_written = wanted;
+    Settle();
+}
+
 }  // namespace hvxwnds

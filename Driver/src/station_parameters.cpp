@@ -1,4 +1,5 @@
 #include "hvxwnds/parameters.h"
+#include "hvxwnds/stored_keys.h"
 
 namespace hvxwnds {
 namespace {
@@ -86,12 +87,7 @@ NDIS_STATUS ReadStationParameters(AdapterContext& adapter) {
     adapter.port_type = PortTypeOf(adapter);
     DeriveIbssRates(adapter);
     adapter.default_key_index = static_cast<UCHAR>(adapter.DefaultKeyId - 1);
-    if (adapter.ProfileID.length > 0) {
-        const ULONG bytes = adapter.ProfileID.length < kKeyTextWorkAreaBytes
-                                ? adapter.ProfileID.length
-                                : kKeyTextWorkAreaBytes;
-        NdisMoveMemory(adapter.key_text_work_area, adapter.ProfileID.text, bytes);
-    }
+    LoadKeyTextWorkArea(adapter);
     return status;
 }
 

@@ -42,7 +42,12 @@ class StationParameters : public ::testing::TestWithParam<std::tuple<ParameterCa
 // Each case reads the same on the 8-bit texts of Windows 9x and the UTF-16 texts of NT.
 TEST_P(StationParameters, ReadAsTheTableSays) {
     const auto& [c, family] = GetParam();
-    TestMachine machine(BridgeProfile(), family.family);
+    // A firmware that takes every value and has no WEP: the configuration neither refuses the
+    // clamped values nor builds keys in the work area, so the checks see what the reader stored.
+    hvw::card::CardProfile profile = BridgeProfile();
+    profile.strict_record_checks = false;
+    profile.privacy_implemented = false;
+    TestMachine machine(profile, family.family);
     for (const auto& [name, value] : c.values) {
         if (const std::string* text = std::get_if<std::string>(&value)) {
             machine.SetString(name, *text);

@@ -25,6 +25,30 @@ inline constexpr ULONG kKeyCacheBytes = kWepKeyCacheSize;
 inline constexpr ULONG kKeyTextWorkAreaBytes = 348;
 inline constexpr UINT kMacAddressBytes = 6;
 inline constexpr UINT kSerialNumberBytes = 12;
+inline constexpr UINT kFirmwareIdTextBytes = 34;  // at most 33 characters and a NUL
+inline constexpr UINT kTallyCount = 44;
+inline constexpr UINT kMulticastCapacity = 32;
+inline constexpr UINT kKeySlotCount = 4;
+inline constexpr UINT kKeySlotBytes = 15;
+inline constexpr UINT kTxBufferCount = 3;
+
+// One controller transmit buffer on the free or the used list.
+struct TxBuffer {
+    TxBuffer* next;
+    TxBuffer* previous;
+    USHORT fid;
+};
+
+struct TxBufferList {
+    TxBuffer* head;
+    TxBuffer* tail;
+};
+
+// A default WEP key; present once a key record was written for the slot.
+struct KeySlot {
+    UCHAR key[kKeySlotBytes];
+    UCHAR present;
+};
 
 // A text the parameter reader allocated: length in characters (8-bit texts) or bytes (UTF-16
 // texts), capacity in bytes.
@@ -112,9 +136,46 @@ struct AdapterContext {
     ULONG media_state;
     ULONG current_lookahead;
 
-    // Firmware facts.
+    // Firmware facts, refreshed at every configuration.
+    USHORT download_buffer_page;
+    USHORT download_buffer_offset;
+    USHORT download_buffer_length;
     USHORT primary_firmware_level;
     USHORT station_firmware_level;
+    ULONG FirmwareVersionCode;  // build << 24, major << 16, minor << 8, variant
+    UCHAR firmware_id_text[kFirmwareIdTextBytes];
+    UCHAR NicSerialNumber[kSerialNumberBytes];
+    UCHAR wep_capable;
+    UCHAR regulatory_domain;
+    USHORT channel_mask;
+    UCHAR phy_type;
+
+    // WEP keys.
+    KeySlot key_slots[kKeySlotCount];
+    UCHAR keys_built;
+    UCHAR encryption_seen;
+    WepKeyCache codec_cache;  // the key text codec's own block
+
+    // Station state the request handlers change.
+    ULONG packet_filter;
+    UCHAR promiscuous_written;  // the last RID_PROMISCUOUS value sent
+    ULONG multicast_count;
+    UCHAR multicast_list[kMulticastCapacity][kMacAddressBytes];
+
+    // Transmit buffers and queue.
+    TxBuffer tx_buffers[kTxBufferCount];
+    TxBufferList tx_free;
+    TxBufferList tx_used;
+    USHORT tx_free_count;
+    ULONG tx_queue_count;
+    USHORT tx_write_counter;
+    USHORT tx_marker_words[3];
+
+    ULONG tally_sums[kTallyCount];
+    LONG disconnect_countdown;  // -1 idle
+    LONG connect_countdown;     // -1 idle
+    ULONG ibss_beacon_count;
+    ULONG ibss_tick_counter;
 
     // Transmit IV seed.
     UCHAR tx_iv[3];

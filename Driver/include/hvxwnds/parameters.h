@@ -45,6 +45,9 @@ NDIS_STATUS ReadStationParameters(AdapterContext& adapter);
 void CopyNarrowString(CountedText& destination, const NDIS_STRING& source);
 void CopyWideString(CountedText& destination, const NDIS_STRING& source);
 UINT WideStringLength(const WCHAR* text);
+// Characters of an 8-bit text before its length or its first NUL: an absent value (one NUL)
+// holds none.
+USHORT NarrowTextLength(const CountedText& text);
 
 // Gives back every text the reader allocated.
 void FreeParameterTexts(AdapterContext& adapter);

@@ -12,5 +12,13 @@ BOOLEAN WriteOwnMacAddress(AdapterContext& adapter, const UCHAR* address);
 bool HasOverrideAddress(const AdapterContext& adapter);
 // Power save on for values above 1.
 BOOLEAN SetPowerSave(AdapterContext& adapter, ULONG value);
+BOOLEAN ReadCurrentChannel(AdapterContext& adapter, UCHAR* channel);
+BOOLEAN SetOwnChannel(AdapterContext& adapter, ULONG channel);
+BOOLEAN SetRtsThreshold(AdapterContext& adapter, ULONG value);
+BOOLEAN SetFragThreshold(AdapterContext& adapter, ULONG value);
+// The first 16 stored multicast addresses; the card's answer is not reported.
+void WriteMulticastList(AdapterContext& adapter);
+// Promiscuous reception follows the packet filter; only a change is written.
+void UpdatePromiscuous(AdapterContext& adapter);
 
 }  // namespace hvxwnds

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "adapter_setup.h"
+#include "adapter_summary.h"
 #include "card/record_dump.h"
 #include "dumps.h"
 #include "machine.h"
@@ -14,6 +15,8 @@ namespace hvw::hvwsim {
 namespace {
 
 constexpr int kFailed = 1;
+// How long the embedded scenario runs the default machine when no --run is given.
+constexpr std::uint64_t kDefaultScenarioMicroseconds = 3'000'000;
 
 struct TreeSize {
     std::size_t keys = 0;
@@ -104,25 +107,34 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
     const TreeSize size = CountTree(machine.registry, "HKEY_LOCAL_MACHINE");
     out << "registry: default Windows XP machine \"" << ComputerName(machine.registry) << "\" ("
         << size.keys << " keys, " << size.values << " values under HKEY_LOCAL_MACHINE)\n";
+    // Without a description the embedded scenario boots the default machine: Windows XP with the
+    // bridged PCI adapter.
     std::optional<MachineDescription> description;
     if (options.machine) {
         description = ReadDescription(*options.machine, err);
         if (!description) {
             return kFailed;
         }
-        out << "machine: Windows " << description->windows << '\n';
-        out << "adapter: installed under " << InstallAdapter(machine, *description) << '\n';
+    } else {
+        description = MachineDescription{};
     }
+    out << "machine: Windows " << description->windows << (options.machine ? "" : " (default)")
+        << '\n';
+    out << "adapter: installed under " << InstallAdapter(machine, *description) << '\n';
     if (!ImportFiles(machine, options, out, err)) {
         return kFailed;
     }
-    const bool booted = !description || BootAdapter(machine, *description, out);
+    const bool booted = BootAdapter(machine, *description, out);
     out << "machine booted at " << machine.scheduler.Now() << " us\n";
-    if (options.run_microseconds != 0) {
-        machine.scheduler.Advance(options.run_microseconds);
-        out << "ran " << options.run_microseconds << " us of virtual time, now at "
-            << machine.scheduler.Now() << " us\n";
+    const std::uint64_t run = options.run_microseconds != 0 || options.machine
+                                  ? options.run_microseconds
+                                  : kDefaultScenarioMicroseconds;
+    if (run != 0) {
+        machine.scheduler.Advance(run);
+        out << "ran " << run << " us of virtual time, now at " << machine.scheduler.Now()
+            << " us\n";
     }
+    PrintAdapterSummary(machine, out);
     PrintViolations(machine, out);
     PrintDumps(machine, options, out);
     if (options.save_reg) {

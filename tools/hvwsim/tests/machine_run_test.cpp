@@ -74,6 +74,55 @@ TEST_F(MachineRun, BootsTheAdapterWithRegistryParametersAndDumps) {
     EXPECT_TRUE(Section("[errorlog]").empty());
 }
 
+bool Has(const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// The records show what the driver configured from the registry: network name, channel, the
+// four keys, the default key and the WEP flags.
+TEST_F(MachineRun, RecordsShowTheConfiguredCard) {
+    ASSERT_EQ(RunWith({"--machine", "data/bridged_xp.ini", "--reg", "data/office_wep.reg", "--run",
+                       "2", "--dump", "records", "--dump", "errorlog"}),
+              0)
+        << err_.str() << out_.str();
+    EXPECT_NE(out_.str().find("adapter: up, port type 0 (IBSS by the firmware)"), std::string::npos)
+        << out_.str();
+    const std::vector<std::string> records = Section("[records]");
+    EXPECT_TRUE(Has(records,
+                    "fc02: 0006 666f 6966 6563 0000 0000 0000 0000 0000 0000 0000 0000 "
+                    "0000 0000 0000 0000 0000"));
+    EXPECT_TRUE(Has(records, "fc03: 0006"));
+    EXPECT_TRUE(Has(records, "fc00: 0000"));
+    EXPECT_TRUE(Has(records, "fc23: 0001"));
+    EXPECT_TRUE(Has(records, "fc24: 0201 0403 0005"));
+    EXPECT_TRUE(Has(records, "fc25: a2a1 a4a3 00a5"));
+    EXPECT_TRUE(Has(records, "fc26: b2b1 b4b3 00b5"));
+    EXPECT_TRUE(Has(records, "fc27: c2c1 c4c3 00c5"));
+    EXPECT_TRUE(Has(records, "fc28: 0091"));
+    EXPECT_TRUE(Has(records, "fc2a: 0003"));
+    EXPECT_TRUE(Section("[errorlog]").empty());
+}
+
+TEST_F(MachineRun, DefaultScenarioBringsTheAdapterUp) {
+    ASSERT_EQ(RunWith({}), 0) << err_.str();
+    for (const char* line :
+         {"machine: Windows XP (default)", "adapter: initialised at",
+          "ran 3000000 us of virtual time", "adapter: up, port type 1 (infrastructure)",
+          "firmware: \"HVW2410A-STA\", primary level 2, station level 8, WEP yes",
+          "error log: empty"}) {
+        EXPECT_NE(out_.str().find(line), std::string::npos) << line << '\n' << out_.str();
+    }
+}
+
+TEST_F(MachineRun, SummaryListsConfigurationFailures) {
+    const std::string params = Write(
+        "params.reg", std::string("REGEDIT4\n\n[") + kClassKey + "]\n\"ATIMWindow\"=\"500\"\n");
+    ASSERT_EQ(RunWith({"--reg", params, "--run", "1"}), 0) << err_.str();
+    EXPECT_NE(out_.str().find("error log: c000138a 08000000 00000000 00000009 00000001"),
+              std::string::npos)
+        << out_.str();
+}
+
 TEST_F(MachineRun, FailedInitialisationShowsInTheErrorLog) {
     const std::string machine = Write("broken.ini",
                                       "[machine]\nwindows = 2000\n"

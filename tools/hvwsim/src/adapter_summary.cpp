@@ -1,0 +1,57 @@
+#include "adapter_summary.h"
+
+#include <cstring>
+
+#include "dumps.h"
+#include "hvxwnds/adapter_context.h"
+
+namespace hvw::hvwsim {
+namespace {
+
+const char* PortTypeName(ULONG port_type) {
+    switch (port_type) {
+        case 0:
+            return "IBSS by the firmware";
+        case 1:
+            return "infrastructure";
+        case 3:
+            return "pseudo-IBSS";
+        case 4:
+            return "IBSS by the driver";
+        default:
+            return "unknown";
+    }
+}
+
+std::string FirmwareName(const hvxwnds::AdapterContext& adapter) {
+    const char* text = reinterpret_cast<const char*>(adapter.firmware_id_text);
+    return std::string(text, strnlen(text, sizeof adapter.firmware_id_text));
+}
+
+}  // namespace
+
+void PrintAdapterSummary(const Machine& machine, std::ostream& out) {
+    if (!machine.host || machine.adapter == 0) {
+        return;
+    }
+    const auto* adapter =
+        static_cast<const hvxwnds::AdapterContext*>(machine.host->AdapterContext(machine.adapter));
+    if (!adapter) {
+        return;
+    }
+    out << "adapter: " << (machine.card && machine.card->PortEnabled() ? "up" : "port disabled")
+        << ", port type " << adapter->port_type << " (" << PortTypeName(adapter->port_type)
+        << "), link state " << adapter->LinkState << '\n';
+    out << "firmware: \"" << FirmwareName(*adapter) << "\", primary level "
+        << adapter->primary_firmware_level << ", station level " << adapter->station_firmware_level
+        << ", WEP " << (adapter->wep_capable ? "yes" : "no") << '\n';
+    const std::vector<std::string> entries = ErrorLogLines(machine.host->ErrorLog());
+    if (entries.empty()) {
+        out << "error log: empty\n";
+    }
+    for (const std::string& entry : entries) {
+        out << "error log: " << entry << '\n';
+    }
+}
+
+}  // namespace hvw::hvwsim

@@ -1,0 +1,13 @@
+#pragma once
+
+// What the driver made of the adapter, in a few lines a person can read at the end of a run.
+
+#include <ostream>
+
+#include "machine.h"
+
+namespace hvw::hvwsim {
+
+void PrintAdapterSummary(const Machine& machine, std::ostream& out);
+
+}  // namespace hvw::hvwsim
