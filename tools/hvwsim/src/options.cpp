@@ -8,7 +8,7 @@
 namespace hvw::hvwsim {
 namespace {
 
-struct OptionSpec {
+struct OptionEntry {
     std::string_view name;
     std::string_view alias;     // empty when there is none
     std::string_view argument;  // what the value stands for; empty for an option without one
@@ -49,7 +49,7 @@ std::optional<std::uint64_t> Microseconds(const std::string& text) {
     return seconds * 1'000'000 + fraction;
 }
 
-constexpr std::array<OptionSpec, 6> kOptions{{
+constexpr std::array<OptionEntry, 6> kOptions{{
     {"--machine", "", "FILE", false,
      "boot the machine described by the INI file FILE: its Windows family and its adapter,\n"
      "installed under the family's key for network adapters; the driver is loaded and the\n"
@@ -101,10 +101,10 @@ constexpr std::array<OptionSpec, 6> kOptions{{
      }},
 }};
 
-const OptionSpec* FindOption(std::string_view name) {
-    for (const OptionSpec& spec : kOptions) {
-        if (name == spec.name || (!spec.alias.empty() && name == spec.alias)) {
-            return &spec;
+const OptionEntry* FindOption(std::string_view name) {
+    for (const OptionEntry& option : kOptions) {
+        if (name == option.name || (!option.alias.empty() && name == option.alias)) {
+            return &option;
         }
     }
     return nullptr;
@@ -114,23 +114,23 @@ const OptionSpec* FindOption(std::string_view name) {
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
     ParseResult result;
-    std::vector<const OptionSpec*> seen;
+    std::vector<const OptionEntry*> seen;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         const std::size_t equals = arg.find('=');
-        const OptionSpec* spec = FindOption(std::string_view(arg).substr(0, equals));
-        if (!spec) {
+        const OptionEntry* option = FindOption(std::string_view(arg).substr(0, equals));
+        if (!option) {
             result.error = "unknown option '" + arg + "' (see --help)";
             return result;
         }
-        const std::string name(spec->name);
-        if (!spec->repeatable && std::find(seen.begin(), seen.end(), spec) != seen.end()) {
+        const std::string name(option->name);
+        if (!option->repeatable && std::find(seen.begin(), seen.end(), option) != seen.end()) {
             result.error = name + " given more than once";
             return result;
         }
-        seen.push_back(spec);
+        seen.push_back(option);
         std::string value;
-        if (spec->argument.empty()) {
+        if (option->argument.empty()) {
             if (equals != std::string::npos) {
                 result.error = name + " takes no value";
                 return result;
@@ -140,11 +140,11 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         } else if (i + 1 < args.size() && !args[i + 1].starts_with("--")) {
             value = args[++i];
         }
-        if (!spec->argument.empty() && value.empty()) {
-            result.error = name + " needs " + std::string(spec->argument);
+        if (!option->argument.empty() && value.empty()) {
+            result.error = name + " needs " + std::string(option->argument);
             return result;
         }
-        if (std::string refused = spec->apply(result.options, value); !refused.empty()) {
+        if (std::string refused = option->apply(result.options, value); !refused.empty()) {
             result.error = std::move(refused);
             return result;
         }
@@ -159,16 +159,16 @@ std::string UsageText() {
         "With no options it builds the default machine (a Windows XP registry) and says what\n"
         "it did.\n"
         "\n";
-    for (const OptionSpec& spec : kOptions) {
-        std::string head = "  " + std::string(spec.name);
-        if (!spec.alias.empty()) {
-            head += ", " + std::string(spec.alias);
+    for (const OptionEntry& option : kOptions) {
+        std::string head = "  " + std::string(option.name);
+        if (!option.alias.empty()) {
+            head += ", " + std::string(option.alias);
         }
-        if (!spec.argument.empty()) {
-            head += " " + std::string(spec.argument);
+        if (!option.argument.empty()) {
+            head += " " + std::string(option.argument);
         }
         text += head + "\n";
-        std::string_view help = spec.help;
+        std::string_view help = option.help;
         while (!help.empty()) {
             const std::size_t end = help.find('\n');
             text += "      " + std::string(help.substr(0, end)) + "\n";
