@@ -260,6 +260,9 @@ void WriteStationValues(AdapterContext& adapter, Failures& failures) {
     for (const WordStep& step : steps) {
         Write(adapter, step.rid, step.value, *step.word, step.bit);
     }
+    // The card is no longer promiscuous, whatever an earlier filter asked: the next filter that
+    // asks for it must write it again.
+    adapter.promiscuous_written = 0;
 }
 
 bool IsAnyNetwork(const CountedText& ssid) {

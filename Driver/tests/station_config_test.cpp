@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 
+#include "hvxwnds/restart.h"
 #include "mac_commands.h"
 #include "mac_registers.h"
 #include "record_ids.h"
@@ -139,6 +140,18 @@ TEST(StationConfig, PromiscuousFollowsThePacketFilter) {
         UpdatePromiscuous(a);
     });
     EXPECT_EQ(promiscuous_writes(), configured + 2);
+}
+
+TEST(StationConfig, PromiscuousIsWrittenAgainAfterARestart) {
+    TestMachine machine;
+    ASSERT_EQ(machine.Start(), NDIS_STATUS_SUCCESS);
+    machine.Run([](AdapterContext& a) {
+        a.packet_filter = 0x20 | 0x01;
+        UpdatePromiscuous(a);
+        EXPECT_TRUE(RestartMac(a));
+        UpdatePromiscuous(a);
+    });
+    EXPECT_EQ(machine.card.Record(RID_PROMISCUOUS), Words{1});
 }
 
 TEST(StationConfig, CurrentChannelNeedsAOneWordRecord) {
