@@ -76,13 +76,10 @@ BOOLEAN WriteBap(AdapterContext& adapter, USHORT buffer_id, USHORT offset, const
     return TRUE;
 }
 
-// A read of nothing succeeds without a path; at an odd offset the path is set one byte early
-// and that byte is dropped.
+// At an odd offset the path is set one byte early and that byte is dropped; an empty read there
+// has no first byte to take.
 BOOLEAN ReadBap(AdapterContext& adapter, USHORT buffer_id, USHORT offset, UCHAR* destination,
                 ULONG length) {
-    if (length == 0) {
-        return TRUE;
-    }
     const Path* path = TakePath(adapter);
     if (!path) {
         return FALSE;
@@ -98,7 +95,7 @@ BOOLEAN ReadBap(AdapterContext& adapter, USHORT buffer_id, USHORT offset, UCHAR*
         return FALSE;
     }
     ULONG remaining = length;
-    if (odd_offset) {
+    if (odd_offset && remaining > 0) {
         *destination++ = static_cast<UCHAR>(ReadRegister(adapter, path->data) >> 8);
         --remaining;
     }

@@ -59,6 +59,9 @@ TEST_P(Records, OddOffsetsAndLengthsGoByteWise) {
         EXPECT_TRUE(std::equal(read, read + 6, data + 3));
         EXPECT_EQ(adapter.odd_offset_reads, 1u);
         EXPECT_EQ(adapter.odd_length_reads, 1u);
+        UCHAR untouched = 0xAB;
+        EXPECT_TRUE(ReadBap(adapter, RID_STATION_NAME, 3, &untouched, 0));
+        EXPECT_EQ(untouched, 0xAB);
         EXPECT_EQ(adapter.path_busy, 0);
     });
 }
@@ -74,6 +77,7 @@ TEST_P(Records, PathRefusalsTouchNoRegister) {
         adapter.path_busy = 0x03;
         EXPECT_FALSE(WriteBap(adapter, RID_STATION_NAME, 0, data, 4));
         EXPECT_FALSE(ReadBap(adapter, RID_STATION_NAME, 0, read, 4));
+        EXPECT_FALSE(ReadBap(adapter, RID_STATION_NAME, 0, read, 0));
         EXPECT_EQ(machine.card.RegisterAccesses(), accesses);
         EXPECT_EQ(adapter.path_uses[0] + adapter.path_uses[1], uses);
         adapter.path_busy = 0x01;
