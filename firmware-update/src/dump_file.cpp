@@ -86,6 +86,7 @@ std::optional<DumpLine> ParseDumpLine(std::string_view text) {
 bool Fill(CFirmwareImage& image, const DumpLine& line) {
     std::uint64_t at = line.start;
     const std::uint64_t end = *line.end;
+    // A span that ends below its start is a fault in the file, not an empty fill.
     if (end < at) {
         return false;
     }
