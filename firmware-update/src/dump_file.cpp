@@ -68,10 +68,10 @@ std::optional<DumpLine> ParseDumpLine(std::string_view text) {
         }
         SkipBlanks(text);
     }
-    // One separator (": " as written) may stand before the data; blanks alone also do.
-    if (!text.empty() && HexValue(text.front()) < 0) {
+    // The data begins at the next hexadecimal digit. Blanks alone may also stand before it: then
+    // its first digit is data, not a separator.
+    while (!text.empty() && HexValue(text.front()) < 0) {
         text.remove_prefix(1);
-        SkipBlanks(text);
     }
     const int words = ParseHexList(line.data, text, 2);
     if (words < 1) {
