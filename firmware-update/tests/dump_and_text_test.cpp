@@ -166,7 +166,7 @@ TEST(TextHelpers, SrecordRecords) {
 
     std::string text = "070000100012349999";
     EXPECT_TRUE(AppendSrecChecksum(text, 14));
-    EXPECT_EQ(text, "070000100012349999A2");
+    EXPECT_EQ(text, "07000010001234A2");
     text = "07G0";
     EXPECT_FALSE(AppendSrecChecksum(text, 0));
     text = "070";
