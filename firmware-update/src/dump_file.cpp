@@ -68,10 +68,10 @@ std::optional<DumpLine> ParseDumpLine(std::string_view text) {
         }
         SkipBlanks(text);
     }
-    // One separator (": " as written) may stand before the data; blanks alone also do.
-    if (!text.empty() && HexValue(text.front()) < 0) {
+    // The data begins at the next hexadecimal digit. Blanks alone may also stand before it: then
+    // its first digit is data, not a separator.
+    while (!text.empty() && HexValue(text.front()) < 0) {
         text.remove_prefix(1);
-        SkipBlanks(text);
     }
     const int words = ParseHexList(line.data, text, 2);
     if (words < 1) {
@@ -86,6 +86,7 @@ std::optional<DumpLine> ParseDumpLine(std::string_view text) {
 bool Fill(CFirmwareImage& image, const DumpLine& line) {
     std::uint64_t at = line.start;
     const std::uint64_t end = *line.end;
+    // A span that ends below its start is a fault in the file, not an empty fill.
     if (end < at) {
         return false;
     }

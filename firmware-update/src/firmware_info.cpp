@@ -22,7 +22,8 @@ const char* RoleText(WORD role) {
     }
 }
 
-// The part of a path after its folders and drive, in upper case.
+// The part of a path after its folders and drive, in upper case. "/" separates folders too: the
+// paths the tool is given may use it.
 std::string PlugName(std::string_view source) {
     const std::size_t cut = source.find_last_of("\\:/");
     if (cut != std::string_view::npos) {

@@ -73,7 +73,7 @@ class PdaTextScanner {
             return AddDigit(digit);
         }
         if (c == 'x') {
-            if (value_ != 0 || hasX_) {
+            if (value_ != 0) {
                 return false;
             }
             hasX_ = true;
@@ -91,6 +91,7 @@ class PdaTextScanner {
     }
 
     bool FinishNumber() {
+        // A number too large for a word is refused rather than cut to its low 16 bits.
         if (digits_ == 0 || digits_ > (hasX_ ? kMaxDigitsWithX : kMaxDigits) || value_ > 0xFFFF) {
             return false;
         }

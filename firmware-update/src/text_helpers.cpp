@@ -97,6 +97,8 @@ BOOL AppendSrecChecksum(std::string& text, std::size_t length) {
         sum += static_cast<unsigned>(high << 4 | low);
     }
     const unsigned checksum = (0xFF - sum) & 0xFF;
+    // The checksum goes right behind the pairs it covers and ends the text.
+    text.resize(length);
     text += HexDigit(static_cast<int>(checksum >> 4), true);
     text += HexDigit(static_cast<int>(checksum & 0xF), true);
     return TRUE;

@@ -61,11 +61,11 @@ TEST_F(DumpTest, ExportReadsBack) {
 
 TEST_F(DumpTest, ReadsCommentsBlanksAndFillLines) {
     EXPECT_EQ(Read("; made by hand\n\n# fill\n1000-100F: a55a\t \r\n2000 - 2002 : 1234\n"
-                   "3000 beef\n"),
-              6);
+                   "3000 beef\n4000 =: 0102\n"),
+              7);
     EXPECT_EQ(diagnostics_.str(), "");
     const auto pieces = Pieces(image_);
-    ASSERT_EQ(pieces.size(), 3u);
+    ASSERT_EQ(pieces.size(), 4u);
     Bytes filled;
     for (int i = 0; i < 8; ++i)
         filled.insert(filled.end(), {0x5A, 0xA5});
@@ -73,6 +73,8 @@ TEST_F(DumpTest, ReadsCommentsBlanksAndFillLines) {
     // An odd span ends with the low byte of the next word.
     EXPECT_EQ(pieces[1], (std::pair<DWORD, Bytes>{0x2000, {0x34, 0x12, 0x34}}));
     EXPECT_EQ(pieces[2], (std::pair<DWORD, Bytes>{0x3000, {0xEF, 0xBE}}));
+    // Whatever stands between the address and the data is skipped.
+    EXPECT_EQ(pieces[3], (std::pair<DWORD, Bytes>{0x4000, {0x02, 0x01}}));
 }
 
 TEST_F(DumpTest, FillPatternContinuesAcrossPieces) {
@@ -164,7 +166,7 @@ TEST(TextHelpers, SrecordRecords) {
 
     std::string text = "070000100012349999";
     EXPECT_TRUE(AppendSrecChecksum(text, 14));
-    EXPECT_EQ(text, "070000100012349999A2");
+    EXPECT_EQ(text, "07000010001234A2");
     text = "07G0";
     EXPECT_FALSE(AppendSrecChecksum(text, 0));
     text = "070";

@@ -158,6 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
         PdaTextCase{"text is a comment", "PDA of card 7\n1 8", {1, 8}},
         PdaTextCase{"leading x", "x1 x8", {1, 8}},
         PdaTextCase{"zeros before the x", "00x1 8", {1, 8}},
+        PdaTextCase{"another x while still zero", "0x0x1 8", {1, 8}},
         PdaTextCase{"five digits", "12345 0", {}}, PdaTextCase{"digit then g", "1 8g", {}},
         PdaTextCase{"x after a digit", "1x2 0", {}},
         PdaTextCase{"value beyond 16 bits", "0x12345 0", {}}, PdaTextCase{"x alone", "x 0", {}},

@@ -32,8 +32,9 @@ int SerialToWords(std::array<WORD, 6>& words, const char* text);
 // The words' bytes, low byte first, up to the first zero byte; unprintable characters as blanks.
 int WordsToText(std::string& text, std::span<const WORD> words);
 
-// Appends the S-record checksum of the hexadecimal digit pairs of text[0, length) (length 0: the
-// whole text) as two upper-case digits. FALSE when a pair holds a non-digit.
+// Puts the S-record checksum of the hexadecimal digit pairs of text[0, length) (length 0: the
+// whole text) right behind them as two upper-case digits, which end the text. FALSE when a pair
+// holds a non-digit.
 BOOL AppendSrecChecksum(std::string& text, std::size_t length);
 // One S3 record of the bytes at the address, without a line end. FALSE for more than 250 bytes,
 // which the count byte cannot describe.
