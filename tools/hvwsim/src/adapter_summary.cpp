@@ -23,6 +23,23 @@ const char* PortTypeName(ULONG port_type) {
     }
 }
 
+const char* LinkStateName(USHORT link_state) {
+    switch (link_state) {
+        case hvxwnds::LINK_STATE_NONE:
+            return "none";
+        case hvxwnds::LINK_STATE_CONNECTED:
+            return "connected";
+        case hvxwnds::LINK_STATE_SEARCHING:
+            return "searching";
+        case hvxwnds::LINK_STATE_NOT_CONNECTED:
+            return "not connected";
+        case hvxwnds::LINK_STATE_NO_INTERRUPTS:
+            return "no interrupts";
+        default:
+            return "other";
+    }
+}
+
 std::string FirmwareName(const hvxwnds::AdapterContext& adapter) {
     const char* text = reinterpret_cast<const char*>(adapter.firmware_id_text);
     return std::string(text, strnlen(text, sizeof adapter.firmware_id_text));
@@ -41,7 +58,8 @@ void PrintAdapterSummary(const Machine& machine, std::ostream& out) {
     }
     out << "adapter: " << (machine.card && machine.card->PortEnabled() ? "up" : "port disabled")
         << ", port type " << adapter->port_type << " (" << PortTypeName(adapter->port_type)
-        << "), link state " << adapter->LinkState << '\n';
+        << "), link state " << adapter->LinkState << " (" << LinkStateName(adapter->LinkState)
+        << ")\n";
     out << "firmware: \"" << FirmwareName(*adapter) << "\", primary level "
         << adapter->primary_firmware_level << ", station level " << adapter->station_firmware_level
         << ", WEP " << (adapter->wep_capable ? "yes" : "no") << '\n';
