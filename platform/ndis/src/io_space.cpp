@@ -24,6 +24,17 @@ bool Within(ULONGLONG value, ULONGLONG first, ULONGLONG count) {
     return value >= first && value - first < count;
 }
 
+// Removes the first element that matches; false when none does.
+template <typename Element, typename Matches>
+bool EraseFirst(std::vector<Element>& elements, Matches matches) {
+    const auto found = std::find_if(elements.begin(), elements.end(), matches);
+    if (found == elements.end()) {
+        return false;
+    }
+    elements.erase(found);
+    return true;
+}
+
 }  // namespace
 
 void IoSpace::AddCard(hvw::card::MacController* card) {
@@ -44,14 +55,9 @@ NDIS_STATUS IoSpace::RegisterPorts(NDIS_HANDLE adapter, ULONG first, ULONG count
 }
 
 bool IoSpace::DeregisterPorts(NDIS_HANDLE adapter, ULONG first, ULONG count) {
-    const auto found = std::find_if(ports_.begin(), ports_.end(), [&](const PortRange& range) {
+    return EraseFirst(ports_, [&](const PortRange& range) {
         return range.adapter == adapter && range.first == first && range.count == count;
     });
-    if (found == ports_.end()) {
-        return false;
-    }
-    ports_.erase(found);
-    return true;
 }
 
 NDIS_STATUS IoSpace::Map(NDIS_HANDLE adapter, ULONGLONG physical, ULONG length, ULONG* address) {
@@ -65,14 +71,9 @@ NDIS_STATUS IoSpace::Map(NDIS_HANDLE adapter, ULONGLONG physical, ULONG length, 
 }
 
 bool IoSpace::Unmap(NDIS_HANDLE adapter, ULONG address, ULONG length) {
-    const auto found = std::find_if(windows_.begin(), windows_.end(), [&](const Window& window) {
+    return EraseFirst(windows_, [&](const Window& window) {
         return window.adapter == adapter && window.address == address && window.length == length;
     });
-    if (found == windows_.end()) {
-        return false;
-    }
-    windows_.erase(found);
-    return true;
 }
 
 std::vector<std::string> IoSpace::Held(NDIS_HANDLE adapter) const {
