@@ -9,14 +9,8 @@
 namespace hvxwnds::testing {
 namespace {
 
-class Commands : public ::testing::TestWithParam<hvw::card::CardProfile> {
+class Commands : public StartedAdapterTest {
   protected:
-    void SetUp() override { ASSERT_EQ(machine.Start(), NDIS_STATUS_SUCCESS); }
-    void TearDown() override {
-        machine.card.Faults() = {};
-        machine.Halt();
-        EXPECT_TRUE(machine.Violations().empty());
-    }
     hvw::card::CommandFault& Fault(USHORT command) {
         return machine.card.Faults().commands[command];
     }
@@ -25,8 +19,6 @@ class Commands : public ::testing::TestWithParam<hvw::card::CardProfile> {
         call();
         return machine.scheduler.Now() - start;
     }
-
-    TestMachine machine{GetParam()};
 };
 
 TEST_P(Commands, BusyControllerGetsNothingWritten) {

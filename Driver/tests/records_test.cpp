@@ -12,17 +12,9 @@
 namespace hvxwnds::testing {
 namespace {
 
-class Records : public ::testing::TestWithParam<hvw::card::CardProfile> {
+class Records : public StartedAdapterTest {
   protected:
-    void SetUp() override { ASSERT_EQ(machine.Start(), NDIS_STATUS_SUCCESS); }
-    void TearDown() override {
-        machine.card.Faults() = {};
-        machine.Halt();
-        EXPECT_TRUE(machine.Violations().empty());
-    }
     std::size_t Commands() const { return machine.card.CommandLog().size(); }
-
-    TestMachine machine{GetParam()};
 };
 
 TEST_P(Records, ReadFitsExactlyOrReportsTheSizeNeeded) {

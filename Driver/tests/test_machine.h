@@ -3,6 +3,8 @@
 // A machine with one adapter for driving HVXWNDS through the NDIS host: clock, registry, card,
 // host, the driver loaded, and the adapter's parameters key ready for values.
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,6 +61,20 @@ class TestMachine {
     NDIS_HANDLE adapter = 0;
     std::string key;
     bool loaded = false;
+};
+
+// A test run against a started adapter in each card profile given; the adapter is halted and
+// the verifier consulted at the end.
+class StartedAdapterTest : public ::testing::TestWithParam<hvw::card::CardProfile> {
+  protected:
+    void SetUp() override { ASSERT_EQ(machine.Start(), NDIS_STATUS_SUCCESS); }
+    void TearDown() override {
+        machine.card.Faults() = {};
+        machine.Halt();
+        EXPECT_TRUE(machine.Violations().empty());
+    }
+
+    TestMachine machine{GetParam()};
 };
 
 }  // namespace hvxwnds::testing
