@@ -141,42 +141,41 @@ IoSpace::MemoryTarget IoSpace::DecodeMemory(ULONGLONG physical) const {
     return {};
 }
 
-USHORT IoSpace::ReadPort16(ULONG port) {
+IoSpace::PortTarget IoSpace::ClaimedPort(ULONG port, const char* access) const {
     if (!PortClaimed(port)) {
-        complain_("read of unclaimed port " + Hex(port));
-        return kFloatingWord;
+        complain_(std::string(access) + " of unclaimed port " + Hex(port));
+        return {};
     }
-    const PortTarget target = DecodePort(port);
+    return DecodePort(port);
+}
+
+IoSpace::MemoryTarget IoSpace::MappedMemory(ULONG address, const char* access) const {
+    const std::optional<ULONGLONG> physical = PhysicalOf(address);
+    if (!physical) {
+        complain_(std::string(access) + " of unmapped address " + Hex(address));
+        return {};
+    }
+    return DecodeMemory(*physical);
+}
+
+USHORT IoSpace::ReadPort16(ULONG port) {
+    const PortTarget target = ClaimedPort(port, "read");
     return target.card ? target.card->ReadRegister(target.offset) : kFloatingWord;
 }
 
 UCHAR IoSpace::ReadPort8(ULONG port) {
-    if (!PortClaimed(port)) {
-        complain_("read of unclaimed port " + Hex(port));
-        return kFloatingByte;
-    }
-    const PortTarget target = DecodePort(port);
+    const PortTarget target = ClaimedPort(port, "read");
     return target.card ? target.card->ReadRegister8(target.offset) : kFloatingByte;
 }
 
 void IoSpace::WritePort16(ULONG port, USHORT value) {
-    if (!PortClaimed(port)) {
-        complain_("write of unclaimed port " + Hex(port));
-        return;
-    }
-    const PortTarget target = DecodePort(port);
-    if (target.card) {
+    if (const PortTarget target = ClaimedPort(port, "write"); target.card) {
         target.card->WriteRegister(target.offset, value);
     }
 }
 
 void IoSpace::WritePort8(ULONG port, UCHAR value) {
-    if (!PortClaimed(port)) {
-        complain_("write of unclaimed port " + Hex(port));
-        return;
-    }
-    const PortTarget target = DecodePort(port);
-    if (target.card) {
+    if (const PortTarget target = ClaimedPort(port, "write"); target.card) {
         target.card->WriteRegister8(target.offset, value);
     }
 }
@@ -194,12 +193,7 @@ std::optional<std::uint16_t> RegisterOfWindowByte(ULONGLONG offset) {
 }  // namespace
 
 UCHAR IoSpace::ReadMemory8(ULONG address) {
-    const std::optional<ULONGLONG> physical = PhysicalOf(address);
-    if (!physical) {
-        complain_("read of unmapped address " + Hex(address));
-        return kFloatingByte;
-    }
-    const MemoryTarget target = DecodeMemory(*physical);
+    const MemoryTarget target = MappedMemory(address, "read");
     if (!target.card) {
         return kFloatingByte;
     }
@@ -211,12 +205,7 @@ UCHAR IoSpace::ReadMemory8(ULONG address) {
 }
 
 USHORT IoSpace::ReadMemory16(ULONG address) {
-    const std::optional<ULONGLONG> physical = PhysicalOf(address);
-    if (!physical) {
-        complain_("read of unmapped address " + Hex(address));
-        return kFloatingWord;
-    }
-    const MemoryTarget target = DecodeMemory(*physical);
+    const MemoryTarget target = MappedMemory(address, "read");
     if (!target.card) {
         return kFloatingWord;
     }
@@ -230,12 +219,7 @@ USHORT IoSpace::ReadMemory16(ULONG address) {
 }
 
 void IoSpace::WriteMemory8(ULONG address, UCHAR value) {
-    const std::optional<ULONGLONG> physical = PhysicalOf(address);
-    if (!physical) {
-        complain_("write of unmapped address " + Hex(address));
-        return;
-    }
-    const MemoryTarget target = DecodeMemory(*physical);
+    const MemoryTarget target = MappedMemory(address, "write");
     if (!target.card) {
         return;
     }
@@ -247,12 +231,7 @@ void IoSpace::WriteMemory8(ULONG address, UCHAR value) {
 }
 
 void IoSpace::WriteMemory16(ULONG address, USHORT value) {
-    const std::optional<ULONGLONG> physical = PhysicalOf(address);
-    if (!physical) {
-        complain_("write of unmapped address " + Hex(address));
-        return;
-    }
-    const MemoryTarget target = DecodeMemory(*physical);
+    const MemoryTarget target = MappedMemory(address, "write");
     if (!target.card) {
         return;
     }

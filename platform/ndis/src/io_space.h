@@ -68,6 +68,10 @@ class IoSpace {
     std::optional<ULONGLONG> PhysicalOf(ULONG address) const;
     PortTarget DecodePort(ULONG port) const;
     MemoryTarget DecodeMemory(ULONGLONG physical) const;
+    // The target of an access, or none (complained about) when the port is unclaimed or the
+    // address unmapped.
+    PortTarget ClaimedPort(ULONG port, const char* access) const;
+    MemoryTarget MappedMemory(ULONG address, const char* access) const;
 
     Complaint complain_;
     std::vector<hvw::card::MacController*> cards_;

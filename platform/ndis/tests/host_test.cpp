@@ -340,10 +340,18 @@ TEST_F(Host, DeliversInterruptsOnlyOnTheConnectedLine) {
     EXPECT_EQ(Violations(), std::vector<std::string>{"shared interrupt without an ISR"});
 }
 
-TEST_F(Host, PortsOutsideEveryClaimedRangeReadAllOnes) {
+TEST_F(Host, AccessesOutsideWhatWasClaimedReadAllOnesAndAreReported) {
     ASSERT_EQ(Load(WindowsFamily::kWindowsXp, {}), NDIS_STATUS_SUCCESS);
-    host->RunInDriver([] { EXPECT_EQ(READ_PORT_USHORT(0xE000), 0xFFFF); });
-    EXPECT_EQ(Violations(), std::vector<std::string>{"read of unclaimed port 0xe000"});
+    host->RunInDriver([] {
+        EXPECT_EQ(READ_PORT_USHORT(0xE000), 0xFFFF);
+        WRITE_PORT_UCHAR(0xE002, 1);
+        EXPECT_EQ(READ_REGISTER_UCHAR(0x1000), 0xFF);
+        WRITE_REGISTER_USHORT(0x1000, 1);
+    });
+    EXPECT_EQ(Violations(),
+              (std::vector<std::string>{
+                  "read of unclaimed port 0xe000", "write of unclaimed port 0xe002",
+                  "read of unmapped address 0x1000", "write of unmapped address 0x1000"}));
 }
 
 }  // namespace
