@@ -9,12 +9,12 @@ namespace hvxwnds::testing {
 namespace {
 
 using hvw::card::CardProfile;
-using hvw::ndis::WindowsFamily;
+using hvw::win32::WindowsVersion;
 
 struct AccessCase {
     const char* name;
     CardProfile profile;
-    WindowsFamily family;
+    WindowsVersion family;
     ULONG access_mode;
 };
 
@@ -49,21 +49,21 @@ TEST_P(EachAccessMode, InitialisesRunsAndHaltsCleanly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Adapters, EachAccessMode,
-    ::testing::Values(AccessCase{"BridgeXp", BridgeProfile(), WindowsFamily::kWindowsXp, 1},
-                      AccessCase{"Bridge98", BridgeProfile(), WindowsFamily::kWindows9x, 1},
+    ::testing::Values(AccessCase{"BridgeXp", BridgeProfile(), WindowsVersion::kWindowsXp, 1},
+                      AccessCase{"Bridge98", BridgeProfile(), WindowsVersion::kWindows98, 1},
                       AccessCase{"MemoryMapped2000", MemoryMappedProfile(),
-                                 WindowsFamily::kWindows2000, 2},
-                      AccessCase{"IsaNt4", IsaProfile(), WindowsFamily::kWindowsNt4, 0},
-                      AccessCase{"PcmciaXp", PcmciaProfile(), WindowsFamily::kWindowsXp, 0}),
+                                 WindowsVersion::kWindows2000, 2},
+                      AccessCase{"IsaNt4", IsaProfile(), WindowsVersion::kWindowsNt4, 0},
+                      AccessCase{"PcmciaXp", PcmciaProfile(), WindowsVersion::kWindowsXp, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DriverEntry, RegistersNdis51WhereOfferedElseFallsBackTo50) {
-    TestMachine xp(BridgeProfile(), WindowsFamily::kWindowsXp);
+    TestMachine xp(BridgeProfile(), WindowsVersion::kWindowsXp);
     ASSERT_TRUE(xp.Load());
     EXPECT_EQ(xp.host.RegisteredMinorVersion(), 1);
     EXPECT_EQ(xp.DriverState().ndis_minor_version, 1);
 
-    TestMachine w2000(BridgeProfile(), WindowsFamily::kWindows2000);
+    TestMachine w2000(BridgeProfile(), WindowsVersion::kWindows2000);
     ASSERT_TRUE(w2000.Load());
     EXPECT_EQ(w2000.host.RegisteredMinorVersion(), 0);
     EXPECT_EQ(w2000.DriverState().ndis_minor_version, 0);
@@ -80,7 +80,7 @@ TEST(DriverEntry, RefusedRegistrationLogsAndFails) {
 
 // Under NDIS 5.0 the shutdown handler is registered on its own and given back at halt.
 TEST(Lifecycle, Ndis50RegistersAndDeregistersTheShutdownHandler) {
-    TestMachine machine(BridgeProfile(), WindowsFamily::kWindows2000);
+    TestMachine machine(BridgeProfile(), WindowsVersion::kWindows2000);
     ASSERT_EQ(machine.Start(), NDIS_STATUS_SUCCESS);
     const auto held = machine.host.HeldResources(machine.adapter);
     EXPECT_NE(std::find(held.begin(), held.end(), "shutdown handler"), held.end());

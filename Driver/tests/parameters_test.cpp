@@ -9,7 +9,7 @@
 namespace hvxwnds::testing {
 namespace {
 
-using hvw::ndis::WindowsFamily;
+using hvw::win32::WindowsVersion;
 using Value = std::variant<std::string, DWORD>;
 
 constexpr ULONG kParm = 0x4D524150;
@@ -29,7 +29,7 @@ void PrintTo(const ParameterCase& c, std::ostream* out) {
 }
 
 struct FamilyCase {
-    WindowsFamily family;
+    WindowsVersion family;
     const char* name;
 };
 
@@ -203,8 +203,8 @@ const ParameterCase kCases[] = {
 INSTANTIATE_TEST_SUITE_P(
     Table, StationParameters,
     ::testing::Combine(::testing::ValuesIn(kCases),
-                       ::testing::Values(FamilyCase{WindowsFamily::kWindows9x, "Win9x"},
-                                         FamilyCase{WindowsFamily::kWindowsXp, "WinXp"})),
+                       ::testing::Values(FamilyCase{WindowsVersion::kWindows98, "Win9x"},
+                                         FamilyCase{WindowsVersion::kWindowsXp, "WinXp"})),
     [](const auto& info) {
         return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
     });

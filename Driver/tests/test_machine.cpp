@@ -34,7 +34,7 @@ DWORD BusTypeOf(const CardProfile& profile) {
     return static_cast<DWORD>(profile.bus);
 }
 
-TestMachine::TestMachine(CardProfile profile, hvw::ndis::WindowsFamily family)
+TestMachine::TestMachine(CardProfile profile, hvw::win32::WindowsVersion family)
     : card(scheduler, profile),
       host(scheduler, registry, family),
       key(hvw::ndis::NetworkAdapterKey(family, "HVXWNDS", 0)) {

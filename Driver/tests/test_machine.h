@@ -30,8 +30,9 @@ DWORD BusTypeOf(const hvw::card::CardProfile& profile);
 
 class TestMachine {
   public:
-    explicit TestMachine(hvw::card::CardProfile profile = BridgeProfile(),
-                         hvw::ndis::WindowsFamily family = hvw::ndis::WindowsFamily::kWindowsXp);
+    explicit TestMachine(
+        hvw::card::CardProfile profile = BridgeProfile(),
+        hvw::win32::WindowsVersion family = hvw::win32::WindowsVersion::kWindowsXp);
 
     // Loads the driver; false when DriverEntry failed.
     bool Load();

@@ -197,10 +197,13 @@ void MacController::RemoveRecord(std::uint16_t rid) {
 
 sim::EventId MacController::Schedule(sim::Microseconds delay, std::function<void()> action) {
     auto own_id = std::make_shared<std::uint64_t>(0);
-    const sim::EventId id = scheduler_.After(delay, [this, own_id, action = std::move(action)] {
-        pending_events_.erase(*own_id);
-        action();
-    });
+    const sim::EventId id = scheduler_.After(
+        delay,
+        [this, own_id, action = std::move(action)] {
+            pending_events_.erase(*own_id);
+            action();
+        },
+        sim::EventClass::kDevice);
     *own_id = id.value;
     pending_events_.insert(id.value);
     return id;

@@ -54,7 +54,7 @@ NDIS_CONFIGURATION_PARAMETER* Configuration::Text(std::string text, NDIS_PARAMET
     NDIS_CONFIGURATION_PARAMETER& parameter = parameters_.emplace_back();
     parameter.ParameterType = type;
     NDIS_STRING& string = parameter.ParameterData.StringData;
-    if (family_ == WindowsFamily::kWindows9x) {
+    if (win32::IsWindows9x(family_)) {
         const std::string& stored = narrow_texts_.emplace_back(std::move(text));
         string.Length = static_cast<USHORT>(stored.size());
         string.MaximumLength = static_cast<USHORT>(stored.size() + 1);

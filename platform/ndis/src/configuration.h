@@ -20,7 +20,7 @@ namespace hvw::ndis {
 
 class Configuration {
   public:
-    Configuration(const win32::Registry& registry, std::string key, WindowsFamily family)
+    Configuration(const win32::Registry& registry, std::string key, WindowsVersion family)
         : registry_(registry), key_(std::move(key)), family_(family) {}
 
     NDIS_STATUS Read(const NDIS_STRING& keyword, NDIS_PARAMETER_TYPE type,
@@ -34,7 +34,7 @@ class Configuration {
 
     const win32::Registry& registry_;
     std::string key_;
-    WindowsFamily family_;
+    WindowsVersion family_;
     std::deque<NDIS_CONFIGURATION_PARAMETER> parameters_;
     std::deque<std::string> narrow_texts_;
     std::deque<std::u16string> wide_texts_;

@@ -17,13 +17,13 @@ constexpr int kMaxInterruptRounds = 64;
 constexpr ULONG kDescriptorBytes = sizeof(CM_PARTIAL_RESOURCE_DESCRIPTOR);
 constexpr ULONG kResourceHeaderBytes = sizeof(NDIS_RESOURCE_LIST) - kDescriptorBytes;
 
-UCHAR HighestMinorVersion(WindowsFamily family) {
-    return family == WindowsFamily::kWindowsXp ? 1 : 0;
+UCHAR HighestMinorVersion(WindowsVersion family) {
+    return family == WindowsVersion::kWindowsXp ? 1 : 0;
 }
 
 }  // namespace
 
-Host::Host(sim::Scheduler& scheduler, win32::Registry& registry, WindowsFamily family)
+Host::Host(sim::Scheduler& scheduler, win32::Registry& registry, WindowsVersion family)
     : scheduler_(scheduler),
       registry_(registry),
       family_(family),
@@ -626,7 +626,7 @@ void Host::RunTimer(TimerState& timer) {
 }
 
 void Host::Stall(ULONG microseconds) {
-    scheduler_.Advance(microseconds);
+    scheduler_.Stall(microseconds);
 }
 
 // ---- Configuration ----
@@ -664,7 +664,7 @@ void Host::CloseConfiguration(NDIS_HANDLE handle) {
 
 // ---- NdisHost ----
 
-NdisHost::NdisHost(sim::Scheduler& scheduler, win32::Registry& registry, WindowsFamily family)
+NdisHost::NdisHost(sim::Scheduler& scheduler, win32::Registry& registry, WindowsVersion family)
     : host_(std::make_unique<Host>(scheduler, registry, family)) {}
 NdisHost::~NdisHost() = default;
 

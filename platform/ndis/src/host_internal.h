@@ -51,7 +51,7 @@ struct TimerState {
 
 class Host {
   public:
-    Host(sim::Scheduler& scheduler, win32::Registry& registry, WindowsFamily family);
+    Host(sim::Scheduler& scheduler, win32::Registry& registry, WindowsVersion family);
     ~Host();
 
     // Driver loading and the public operations of NdisHost.
@@ -134,7 +134,7 @@ class Host {
 
     sim::Scheduler& scheduler_;
     win32::Registry& registry_;
-    WindowsFamily family_;
+    WindowsVersion family_;
     Pool pool_;
     IoSpace io_;
 

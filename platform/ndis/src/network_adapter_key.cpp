@@ -4,20 +4,22 @@
 
 namespace hvw::ndis {
 
-std::string NetworkAdapterKey(WindowsFamily family, const std::string& driver, unsigned instance) {
+std::string NetworkAdapterKey(WindowsVersion family, const std::string& driver, unsigned instance) {
     char number[16];
     switch (family) {
-        case WindowsFamily::kWindows9x:
+        case WindowsVersion::kWindows95:
+        case WindowsVersion::kWindows98:
+        case WindowsVersion::kWindowsMe:
             std::snprintf(number, sizeof number, "%04u", instance);
             return std::string(
                        "HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Services\\Class\\Net\\") +
                    number;
-        case WindowsFamily::kWindowsNt4:
+        case WindowsVersion::kWindowsNt4:
             std::snprintf(number, sizeof number, "%u", instance + 1);
             return "HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Services\\" + driver + number +
                    "\\Parameters";
-        case WindowsFamily::kWindows2000:
-        case WindowsFamily::kWindowsXp:
+        case WindowsVersion::kWindows2000:
+        case WindowsVersion::kWindowsXp:
             break;
     }
     std::snprintf(number, sizeof number, "%04u", instance);

@@ -120,7 +120,7 @@ NTSTATUS Entry50(PDRIVER_OBJECT object, PNDIS_STRING path) {
 class Host : public ::testing::Test {
   protected:
     // The settings reach the driver's globals before its first adapter comes.
-    NTSTATUS Load(WindowsFamily family, TestDriver driver, UCHAR minor_version = 0) {
+    NTSTATUS Load(WindowsVersion family, TestDriver driver, UCHAR minor_version = 0) {
         host = std::make_unique<NdisHost>(scheduler, registry, family);
         key = NetworkAdapterKey(family, "TESTMP", 0);
         registry.PutString(key, "Present", "1");
@@ -173,12 +173,12 @@ class Host : public ::testing::Test {
 };
 
 TEST_F(Host, OffersNdis51OnlyOnXp) {
-    EXPECT_EQ(Load(WindowsFamily::kWindowsXp, {}, 1), NDIS_STATUS_SUCCESS);
+    EXPECT_EQ(Load(WindowsVersion::kWindowsXp, {}, 1), NDIS_STATUS_SUCCESS);
     EXPECT_EQ(host->RegisteredMinorVersion(), 1);
-    EXPECT_EQ(Load(WindowsFamily::kWindows2000, {}, 1), NDIS_STATUS_BAD_VERSION);
-    EXPECT_EQ(Load(WindowsFamily::kWindows2000, {}, 0), NDIS_STATUS_SUCCESS);
+    EXPECT_EQ(Load(WindowsVersion::kWindows2000, {}, 1), NDIS_STATUS_BAD_VERSION);
+    EXPECT_EQ(Load(WindowsVersion::kWindows2000, {}, 0), NDIS_STATUS_SUCCESS);
     EXPECT_EQ(host->RegisteredMinorVersion(), 0);
-    EXPECT_EQ(Load(WindowsFamily::kWindowsXp, {}, 0), NDIS_STATUS_SUCCESS);
+    EXPECT_EQ(Load(WindowsVersion::kWindowsXp, {}, 0), NDIS_STATUS_SUCCESS);
     host->Knobs().registration = RegistrationFault::kBadVersionFirst;
     EXPECT_EQ(host->LoadMiniport({"TESTMP", Entry51, sizeof(TestDriver)}), NDIS_STATUS_BAD_VERSION);
 }
@@ -193,7 +193,7 @@ std::string Narrow(const NDIS_STRING& s, bool wide) {
 }
 
 TEST_F(Host, HandsOutTextsInEachFamilysFormAndConvertsNumbers) {
-    for (const WindowsFamily family : {WindowsFamily::kWindows9x, WindowsFamily::kWindowsXp}) {
+    for (const WindowsVersion family : {WindowsVersion::kWindows98, WindowsVersion::kWindowsXp}) {
         ASSERT_EQ(Load(family, {}), NDIS_STATUS_SUCCESS);
         registry.PutString(key, "Name", "Office");
         registry.PutString(key, "Channel", "11");
@@ -201,7 +201,7 @@ TEST_F(Host, HandsOutTextsInEachFamilysFormAndConvertsNumbers) {
         registry.PutDword(key, "Radio", 7);
         registry.PutValue(key, {"List", REG_MULTI_SZ, {'a', 0, 'b', 'c', 0, 0}});
         const NDIS_HANDLE adapter = Add();
-        const bool wide = family != WindowsFamily::kWindows9x;
+        const bool wide = family != WindowsVersion::kWindows98;
         WithConfiguration(adapter, [&](NDIS_HANDLE configuration) {
             auto read = [&](const NDIS_STRING& name, NDIS_PARAMETER_TYPE type) {
                 NDIS_STATUS status = NDIS_STATUS_FAILURE;
@@ -246,7 +246,7 @@ TEST_F(Host, HandsOutTextsInEachFamilysFormAndConvertsNumbers) {
 }
 
 TEST_F(Host, ChecksPoolUse) {
-    ASSERT_EQ(Load(WindowsFamily::kWindowsXp, {}), NDIS_STATUS_SUCCESS);
+    ASSERT_EQ(Load(WindowsVersion::kWindowsXp, {}), NDIS_STATUS_SUCCESS);
     host->RequireWipeOnFree(0x50495057);  // "WPIP"
     host->RunInDriver([&] {
         void* block = nullptr;
@@ -267,7 +267,7 @@ TEST_F(Host, ChecksPoolUse) {
 }
 
 TEST_F(Host, CatchesReentryResetRulesAndUseAfterHalt) {
-    ASSERT_EQ(Load(WindowsFamily::kWindowsXp, {}), NDIS_STATUS_SUCCESS);
+    ASSERT_EQ(Load(WindowsVersion::kWindowsXp, {}), NDIS_STATUS_SUCCESS);
     const NDIS_HANDLE adapter = Add();
     host->RunAsHandler(adapter, [&] { host->RunAsHandler(adapter, [] {}); });
     host->RunAsHandler(adapter, [&] { NdisMResetComplete(adapter, NDIS_STATUS_SUCCESS, TRUE); });
@@ -291,7 +291,7 @@ TEST_F(Host, CatchesReentryResetRulesAndUseAfterHalt) {
 }
 
 TEST_F(Host, TimersRunOnTheClockAndCancelOnlyWhatIsQueued) {
-    ASSERT_EQ(Load(WindowsFamily::kWindowsXp, {}), NDIS_STATUS_SUCCESS);
+    ASSERT_EQ(Load(WindowsVersion::kWindowsXp, {}), NDIS_STATUS_SUCCESS);
     const NDIS_HANDLE adapter = Add();
     TestAdapter& state = Adapter(adapter);
     host->RunAsHandler(adapter, [&] { NdisMSetPeriodicTimer(&state.timer, 1000); });
@@ -317,7 +317,7 @@ TEST_F(Host, TimersRunOnTheClockAndCancelOnlyWhatIsQueued) {
 }
 
 TEST_F(Host, DeliversInterruptsOnlyOnTheConnectedLine) {
-    ASSERT_EQ(Load(WindowsFamily::kWindowsXp, {true, TRUE, 10, nullptr}), NDIS_STATUS_SUCCESS);
+    ASSERT_EQ(Load(WindowsVersion::kWindowsXp, {true, TRUE, 10, nullptr}), NDIS_STATUS_SUCCESS);
     const NDIS_HANDLE adapter = Add();
     TestAdapter& state = Adapter(adapter);
     card.WriteRegister(REG_INT_EN, EV_CMD);
@@ -328,20 +328,20 @@ TEST_F(Host, DeliversInterruptsOnlyOnTheConnectedLine) {
     host->HaltAdapter(adapter);
     EXPECT_EQ(Violations(), std::vector<std::string>{});
 
-    ASSERT_EQ(Load(WindowsFamily::kWindowsXp, {true, TRUE, 11, nullptr}), NDIS_STATUS_SUCCESS);
+    ASSERT_EQ(Load(WindowsVersion::kWindowsXp, {true, TRUE, 11, nullptr}), NDIS_STATUS_SUCCESS);
     const NDIS_HANDLE other = Add();
     card.WriteRegister(REG_COMMAND, 0x0001);
     scheduler.Advance(1000);
     EXPECT_EQ(Adapter(other).isr_runs, 0) << "vector 11 is not the card's line";
     host->HaltAdapter(other);
 
-    ASSERT_EQ(Load(WindowsFamily::kWindowsXp, {true, FALSE, 10, nullptr}), NDIS_STATUS_SUCCESS);
+    ASSERT_EQ(Load(WindowsVersion::kWindowsXp, {true, FALSE, 10, nullptr}), NDIS_STATUS_SUCCESS);
     Add(NDIS_STATUS_FAILURE);
     EXPECT_EQ(Violations(), std::vector<std::string>{"shared interrupt without an ISR"});
 }
 
 TEST_F(Host, AccessesOutsideWhatWasClaimedReadAllOnesAndAreReported) {
-    ASSERT_EQ(Load(WindowsFamily::kWindowsXp, {}), NDIS_STATUS_SUCCESS);
+    ASSERT_EQ(Load(WindowsVersion::kWindowsXp, {}), NDIS_STATUS_SUCCESS);
     host->RunInDriver([] {
         EXPECT_EQ(READ_PORT_USHORT(0xE000), 0xFFFF);
         WRITE_PORT_UCHAR(0xE002, 1);

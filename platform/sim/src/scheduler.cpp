@@ -4,10 +4,10 @@
 
 namespace hvw::sim {
 
-EventId Scheduler::At(Microseconds when, Action action) {
+EventId Scheduler::At(Microseconds when, Action action, EventClass event_class) {
     const Microseconds due = std::max(when, now_);
     const std::uint64_t sequence = next_sequence_++;
-    queue_.emplace(Key{due, sequence}, std::move(action));
+    queue_.emplace(Key{due, sequence}, Event{std::move(action), event_class});
     due_.emplace(sequence, due);
     return EventId{sequence};
 }
@@ -29,16 +29,34 @@ std::optional<Microseconds> Scheduler::NextDue() const {
     return queue_.begin()->first.first;
 }
 
+// The event leaves the queue before it runs, so that it may schedule, cancel or run the queue.
+void Scheduler::Run(std::map<Key, Event>::iterator event) {
+    auto node = queue_.extract(event);
+    due_.erase(node.key().second);
+    now_ = std::max(now_, node.key().first);
+    node.mapped().action();
+}
+
 bool Scheduler::RunNext() {
     if (queue_.empty()) {
         return false;
     }
-    // Take the event out before running it, so that it may schedule, cancel or run the queue.
-    auto node = queue_.extract(queue_.begin());
-    due_.erase(node.key().second);
-    now_ = std::max(now_, node.key().first);
-    node.mapped()();
+    Run(queue_.begin());
     return true;
+}
+
+void Scheduler::Stall(Microseconds delta) {
+    const Microseconds until = now_ + delta;
+    for (;;) {
+        const auto device = std::find_if(queue_.begin(), queue_.end(), [](const auto& entry) {
+            return entry.second.event_class == EventClass::kDevice;
+        });
+        if (device == queue_.end() || device->first.first > until) {
+            break;
+        }
+        Run(device);
+    }
+    now_ = std::max(now_, until);
 }
 
 void Scheduler::RunUntil(Microseconds until) {

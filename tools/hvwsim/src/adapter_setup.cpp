@@ -49,7 +49,7 @@ std::string InstallAdapter(Machine& machine, const MachineDescription& descripti
         ndis::NetworkAdapterKey(description.family, hvxwnds::kDriverImage.Name, 0);
     machine.registry.PutString(key, "BusType",
                                std::to_string(static_cast<unsigned>(description.card.bus)));
-    if (description.family == ndis::WindowsFamily::kWindows9x) {
+    if (win32::IsWindows9x(description.family)) {
         machine.registry.PutString(key, "RunningWin9X", "1");
     }
     return key;

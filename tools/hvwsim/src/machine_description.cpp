@@ -68,18 +68,24 @@ std::optional<std::array<std::uint8_t, 6>> MacAddress(std::string_view text) {
     return address;
 }
 
-std::optional<ndis::WindowsFamily> FamilyOf(const std::string& windows) {
-    if (windows == "95" || windows == "98" || windows == "me") {
-        return ndis::WindowsFamily::kWindows9x;
+std::optional<win32::WindowsVersion> FamilyOf(const std::string& windows) {
+    if (windows == "95") {
+        return win32::WindowsVersion::kWindows95;
+    }
+    if (windows == "98") {
+        return win32::WindowsVersion::kWindows98;
+    }
+    if (windows == "me") {
+        return win32::WindowsVersion::kWindowsMe;
     }
     if (windows == "nt4") {
-        return ndis::WindowsFamily::kWindowsNt4;
+        return win32::WindowsVersion::kWindowsNt4;
     }
     if (windows == "2000") {
-        return ndis::WindowsFamily::kWindows2000;
+        return win32::WindowsVersion::kWindows2000;
     }
     if (windows == "xp") {
-        return ndis::WindowsFamily::kWindowsXp;
+        return win32::WindowsVersion::kWindowsXp;
     }
     return std::nullopt;
 }

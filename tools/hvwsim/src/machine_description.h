@@ -29,7 +29,7 @@ namespace hvw::hvwsim {
 
 struct MachineDescription {
     std::string windows = "XP";
-    ndis::WindowsFamily family = ndis::WindowsFamily::kWindowsXp;
+    win32::WindowsVersion family = win32::WindowsVersion::kWindowsXp;
     card::CardProfile card;
 };
 

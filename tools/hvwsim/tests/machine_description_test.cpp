@@ -26,7 +26,7 @@ TEST(MachineDescription, ReadsEveryKey) {
     ASSERT_TRUE(std::holds_alternative<MachineDescription>(parsed))
         << std::get<DescriptionError>(parsed).Message();
     const MachineDescription& d = std::get<MachineDescription>(parsed);
-    EXPECT_EQ(d.family, ndis::WindowsFamily::kWindows9x);
+    EXPECT_EQ(d.family, win32::WindowsVersion::kWindows98);
     EXPECT_EQ(d.windows, "98");
     EXPECT_EQ(d.card.bus, card::CardBus::kPci);
     EXPECT_EQ(d.card.pci_vendor_id, 0x1234);
@@ -44,7 +44,7 @@ TEST(MachineDescription, ReadsEveryKey) {
 TEST(MachineDescription, EmptyFileIsTheDefaultMachine) {
     const auto parsed = ParseMachineDescription("");
     ASSERT_TRUE(std::holds_alternative<MachineDescription>(parsed));
-    EXPECT_EQ(std::get<MachineDescription>(parsed).family, ndis::WindowsFamily::kWindowsXp);
+    EXPECT_EQ(std::get<MachineDescription>(parsed).family, win32::WindowsVersion::kWindowsXp);
 }
 
 TEST(MachineDescription, RefusesWithLineAndReason) {

@@ -27,7 +27,7 @@ class Host;  // the host's internals, shared with the NDIS entry points
 
 class NdisHost {
   public:
-    NdisHost(sim::Scheduler& scheduler, win32::Registry& registry, WindowsFamily family);
+    NdisHost(sim::Scheduler& scheduler, win32::Registry& registry, WindowsVersion family);
     ~NdisHost();
     NdisHost(const NdisHost&) = delete;
     NdisHost& operator=(const NdisHost&) = delete;

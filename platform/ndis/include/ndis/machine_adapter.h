@@ -8,6 +8,7 @@
 
 #include "ndis/ndis_resources.h"
 #include "ndis/ndis_types.h"
+#include "win32/windows_version.h"
 
 namespace hvw::card {
 class MacController;
@@ -15,16 +16,17 @@ class MacController;
 
 namespace hvw::ndis {
 
-// Where NDIS reads the adapter's parameters, and in which form it hands out texts.
-// Windows 95/98/ME read from the class key of the network adapters and hand out texts of 8-bit
-// characters; NT 4 reads the adapter service's Parameters key, 2000 and XP the network class key,
-// all three with UTF-16 texts. Only XP offers NDIS 5.1.
-enum class WindowsFamily { kWindows9x, kWindowsNt4, kWindows2000, kWindowsXp };
+using win32::WindowsVersion;
 
+// Where NDIS reads the adapter's parameters, and in which form it hands out texts, depends on the
+// Windows: 95, 98 and ME read from the class key of the network adapters and hand out texts of
+// 8-bit characters; NT 4 reads the adapter service's Parameters key, 2000 and XP the network class
+// key, all three with UTF-16 texts. Only XP offers NDIS 5.1.
+//
 // The registry key that holds the parameters of network adapter number `instance` (0 for the
 // first) served by `driver`: where Windows installs it and NDIS reads it. NT 4 names the
 // adapter's service after the driver ("HVXWNDS1").
-std::string NetworkAdapterKey(WindowsFamily family, const std::string& driver, unsigned instance);
+std::string NetworkAdapterKey(WindowsVersion family, const std::string& driver, unsigned instance);
 
 struct ResourceDescriptor {
     UCHAR type = CmResourceTypeNull;  // CmResourceTypePort, ...Interrupt, ...Memory

@@ -16,6 +16,12 @@ struct EventId {
     friend bool operator==(EventId, EventId) = default;
 };
 
+// Who may run an event. Device events (a card finishing a command, later the air delivering a
+// frame) run whenever the clock moves, also while a driver stalls inside a handler; top-level
+// events (deferred handlers, miniport timers, later user processes) run only when the machine's
+// owner runs the queue, never on the stack of code that stalls.
+enum class EventClass { kDevice, kTopLevel };
+
 // The machine's virtual clock and its queue of timed events. Nothing here reads the host clock:
 // time moves only when the owner runs the queue or a component stalls, so every run is repeatable.
 // Events due at the same time run in the order they were scheduled. Running the queue from inside
@@ -27,8 +33,11 @@ class Scheduler {
     Microseconds Now() const { return now_; }
 
     // An event scheduled in the past runs at the current time.
-    EventId At(Microseconds when, Action action);
-    EventId After(Microseconds delay, Action action) { return At(now_ + delay, std::move(action)); }
+    EventId At(Microseconds when, Action action, EventClass event_class = EventClass::kTopLevel);
+    EventId After(Microseconds delay, Action action,
+                  EventClass event_class = EventClass::kTopLevel) {
+        return At(now_ + delay, std::move(action), event_class);
+    }
 
     // False when the event already ran or was cancelled.
     bool Cancel(EventId id);
@@ -40,6 +49,10 @@ class Scheduler {
     // past means now: the clock never goes back.
     void RunUntil(Microseconds until);
     void Advance(Microseconds delta) { RunUntil(now_ + delta); }
+
+    // A stall: moves the clock on by `delta`, running only the device events that fall due.
+    // Top-level events due meanwhile wait, in their order, for the next RunUntil or RunNext.
+    void Stall(Microseconds delta);
 
     // Runs the earliest event, moving the clock to its time; false when nothing is scheduled.
     bool RunNext();
@@ -53,7 +66,13 @@ class Scheduler {
 
     Microseconds now_ = 0;
     std::uint64_t next_sequence_ = 1;
-    std::map<Key, Action> queue_;
+    struct Event {
+        Action action;
+        EventClass event_class = EventClass::kTopLevel;
+    };
+    void Run(std::map<Key, Event>::iterator event);
+
+    std::map<Key, Event> queue_;
     std::unordered_map<std::uint64_t, Microseconds> due_;
 };
 
