@@ -122,8 +122,9 @@ TEST(Lifecycle, AdaptersJoinTheListNewestFirst) {
     second_profile.memory_base = 0xF4100000;
     second_profile.interrupt_line = 11;
     hvw::card::MacController second_card(first.scheduler, second_profile);
+    hvw::ndis::CardBusDevice second_device(second_card);
     hvw::ndis::AdapterDescription second = first.description;
-    second.card = &second_card;
+    second.slot = first.bus.Attach(second_device, hvw::ndis::PlacementOf(second_profile));
     NDIS_STATUS status = NDIS_STATUS_FAILURE;
     const NDIS_HANDLE second_handle = first.host.AddAdapter(second, &status);
     ASSERT_EQ(status, NDIS_STATUS_SUCCESS);
@@ -139,6 +140,7 @@ TEST(Lifecycle, AdaptersJoinTheListNewestFirst) {
         EXPECT_EQ(Driver().adapter_count, 1u);
     });
     first.Halt();
+    first.bus.Detach(second.slot);
     EXPECT_TRUE(first.NothingLeaked());
     EXPECT_TRUE(first.Violations().empty());
 }

@@ -36,11 +36,11 @@ DWORD BusTypeOf(const CardProfile& profile) {
 
 TestMachine::TestMachine(CardProfile profile, hvw::win32::WindowsVersion family)
     : card(scheduler, profile),
-      host(scheduler, registry, family),
+      host(scheduler, registry, bus, family),
       key(hvw::ndis::NetworkAdapterKey(family, "HVXWNDS", 0)) {
     host.RequireWipeOnFree(kAdapterTag);
     host.RequireWipeOnFree(kKeyCacheTag);
-    description.card = &card;
+    description.slot = bus.Attach(device, hvw::ndis::PlacementOf(profile));
     description.registry_key = key;
     registry.PutDword(key, "BusType", BusTypeOf(profile));
 }

@@ -13,6 +13,7 @@
 #include "hvxwnds/adapter_context.h"
 #include "hvxwnds/miniport.h"
 #include "hvxwnds/pool_tags.h"
+#include "ndis/card_bus_device.h"
 #include "ndis/host.h"
 #include "sim/scheduler.h"
 #include "win32/registry.h"
@@ -57,6 +58,8 @@ class TestMachine {
     hvw::sim::Scheduler scheduler;
     hvw::win32::Registry registry;
     hvw::card::MacController card;
+    hvw::ndis::CardBusDevice device{card};
+    hvw::bus::Bus bus;
     hvw::ndis::NdisHost host;
     hvw::ndis::AdapterDescription description;
     NDIS_HANDLE adapter = 0;

@@ -3,9 +3,23 @@
 namespace hvw::bus {
 
 Bus::~Bus() {
-    for (Slot& slot : slots_) {
+    for (SlotId id = 0; id < slots_.size(); ++id) {
+        Detach(id);
+    }
+}
+
+void Bus::Detach(SlotId id) {
+    Slot& slot = slots_.at(id);
+    if (slot.device) {
         slot.device->SetInterruptListener(nullptr);
     }
+    slot.device = nullptr;
+    slot.regions.clear();
+}
+
+bool Bus::InterruptAsserted(SlotId slot) const {
+    const Device* device = DeviceAt(slot);
+    return device && device->InterruptAsserted();
 }
 
 SlotId Bus::Attach(Device& device, Placement placement) {

@@ -103,14 +103,22 @@ TEST(Bus, LatchesInterruptsOffPciAndTellsEachSlotsListenerOnly) {
     EXPECT_FALSE(bus.InterruptAsserted(first));
 }
 
-TEST(Bus, LetsGoOfTheDevicesWhenItGoes) {
-    FakeDevice device({kPorts16});
+TEST(Bus, LetsGoOfADetachedDeviceAndOfAllWhenItGoes) {
+    FakeDevice kept({kPorts16});
+    FakeDevice ejected({kPorts16});
     {
         Bus bus;
-        bus.Attach(device, {BusKind::kIsa, 0x300, 0, 5});
-        EXPECT_TRUE(device.HasListener());
+        bus.Attach(kept, {BusKind::kIsa, 0x300, 0, 5});
+        const SlotId slot = bus.Attach(ejected, {BusKind::kPcCard, 0x340, 0, 11});
+        ejected.asserted = true;
+        bus.Detach(slot);
+        EXPECT_FALSE(ejected.HasListener());
+        EXPECT_EQ(bus.DeviceAt(slot), nullptr);
+        EXPECT_FALSE(bus.DecodePort(0x340));
+        EXPECT_FALSE(bus.InterruptAsserted(slot));
+        EXPECT_TRUE(kept.HasListener());
     }
-    EXPECT_FALSE(device.HasListener());
+    EXPECT_FALSE(kept.HasListener());
 }
 
 }  // namespace

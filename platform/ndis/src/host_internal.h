@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bus/bus.h"
 #include "configuration.h"
 #include "io_space.h"
 #include "ndis/host.h"
@@ -51,7 +52,8 @@ struct TimerState {
 
 class Host {
   public:
-    Host(sim::Scheduler& scheduler, win32::Registry& registry, WindowsVersion family);
+    Host(sim::Scheduler& scheduler, win32::Registry& registry, bus::Bus& bus,
+         WindowsVersion family);
     ~Host();
 
     // Driver loading and the public operations of NdisHost.
@@ -134,6 +136,7 @@ class Host {
 
     sim::Scheduler& scheduler_;
     win32::Registry& registry_;
+    bus::Bus& bus_;
     WindowsVersion family_;
     Pool pool_;
     IoSpace io_;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "card/mac_controller.h"
 #include "host_internal.h"
 
 namespace hvw::ndis {
@@ -19,7 +18,7 @@ constexpr int kMaxInterruptRounds = 64;
 // handler.
 void Host::RunDeferred(AdapterState& adapter) {
     const auto line_up = [&] {
-        return adapter.interrupt && adapter.description.card->InterruptAsserted();
+        return adapter.interrupt && bus_.InterruptAsserted(adapter.description.slot);
     };
     adapter.interrupt_pending = adapter.interrupt_pending || line_up();
     for (;;) {
@@ -94,14 +93,15 @@ void Host::OnInterruptLine(NDIS_HANDLE handle, bool asserted) {
 // An interrupt whose vector the driver did not connect to never reaches it. A level-sensitive
 // line is served for as long as it stays up and the driver claims it.
 void Host::DeliverInterrupt(AdapterState& adapter) {
-    hvw::card::MacController& card = *adapter.description.card;
-    if (adapter.interrupt_vector != card.Profile().interrupt_line) {
+    const bus::SlotId slot = adapter.description.slot;
+    if (adapter.interrupt_vector != bus_.InterruptLine(slot)) {
         return;
     }
     for (int round = 0; round < kMaxInterruptRounds; ++round) {
         // A latched interrupt is served once even if the line has dropped since.
         const bool latched_first = round == 0 && adapter.interrupt_mode == NdisInterruptLatched;
-        if (!adapter.interrupt || adapter.halted || (!card.InterruptAsserted() && !latched_first)) {
+        if (!adapter.interrupt || adapter.halted ||
+            (!bus_.InterruptAsserted(slot) && !latched_first)) {
             return;
         }
         BOOLEAN recognised = FALSE;

@@ -1,7 +1,6 @@
 // The NDIS host's adapters from loading the miniport to halt: registration, initialisation,
 // reset, shutdown and PnP events, and the serialised calls into the driver.
 
-#include "card/mac_controller.h"
 #include "current_host.h"
 #include "host_internal.h"
 #include "win32/registry.h"
@@ -15,12 +14,14 @@ UCHAR HighestMinorVersion(WindowsVersion family) {
 
 }  // namespace
 
-Host::Host(sim::Scheduler& scheduler, win32::Registry& registry, WindowsVersion family)
+Host::Host(sim::Scheduler& scheduler, win32::Registry& registry, bus::Bus& bus,
+           WindowsVersion family)
     : scheduler_(scheduler),
       registry_(registry),
+      bus_(bus),
       family_(family),
       pool_([this](std::string what) { Complain(0, std::move(what)); }, knobs),
-      io_([this](std::string what) { Complain(0, std::move(what)); }) {}
+      io_(bus, [this](std::string what) { Complain(0, std::move(what)); }) {}
 
 Host::~Host() {
     for (auto& [handle, timer] : timers_) {
@@ -29,7 +30,7 @@ Host::~Host() {
         }
     }
     for (auto& [handle, adapter] : adapters_) {
-        adapter->description.card->SetInterruptListener(nullptr);
+        bus_.SetInterruptListener(adapter->description.slot, nullptr);
     }
 }
 
@@ -81,10 +82,10 @@ NDIS_HANDLE Host::AddAdapter(AdapterDescription description, NDIS_STATUS* status
     adapter.configuration_context = NewHandle();
     adapter.description = std::move(description);
     adapters_.emplace(adapter.handle, std::move(owned));
-    io_.AddCard(adapter.description.card);
     const NDIS_HANDLE handle = adapter.handle;
-    adapter.description.card->SetInterruptListener(
-        [this, handle](bool asserted) { OnInterruptLine(handle, asserted); });
+    const bus::SlotId slot = adapter.description.slot;
+    bus_.SetInterruptListener(
+        slot, [this, handle, slot] { OnInterruptLine(handle, bus_.InterruptAsserted(slot)); });
 
     if (!miniport_) {
         *status = NDIS_STATUS_FAILURE;

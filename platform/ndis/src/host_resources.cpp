@@ -4,9 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "card/mac_controller.h"
 #include "host_internal.h"
-#include "mac_registers.h"
 
 namespace hvw::ndis {
 namespace {
@@ -20,22 +18,24 @@ std::vector<ResourceDescriptor> Host::BusResources(const AdapterState& adapter) 
     if (adapter.description.resources) {
         return *adapter.description.resources;
     }
-    const hvw::card::CardProfile& profile = adapter.description.card->Profile();
-    const bool pci = profile.bus == hvw::card::CardBus::kPci;
     std::vector<ResourceDescriptor> resources;
-    const hvw::card::CardAttachment attachment = profile.Attachment();
-    if (attachment != hvw::card::CardAttachment::kMemoryMapped) {
-        resources.push_back({CmResourceTypePort, 0, profile.io_base, REG_FILE_PORTS, 0, 0});
+    for (const bus::AssignedResource& assigned : bus_.Resources(adapter.description.slot)) {
+        switch (assigned.kind) {
+            case bus::ResourceKind::kPorts:
+                resources.push_back({CmResourceTypePort, 0, assigned.start, assigned.length, 0, 0});
+                break;
+            case bus::ResourceKind::kMemory:
+                resources.push_back(
+                    {CmResourceTypeMemory, 0, assigned.start, assigned.length, 0, 0});
+                break;
+            case bus::ResourceKind::kInterrupt:
+                resources.push_back({CmResourceTypeInterrupt,
+                                     assigned.latched ? CM_RESOURCE_INTERRUPT_LATCHED
+                                                      : CM_RESOURCE_INTERRUPT_LEVEL_SENSITIVE,
+                                     0, 0, assigned.line, assigned.line});
+                break;
+        }
     }
-    if (attachment != hvw::card::CardAttachment::kIoPorts) {
-        resources.push_back(
-            {CmResourceTypeMemory, 0, profile.memory_base, hvw::card::kRegisterWindowBytes, 0, 0});
-    }
-    // ISA and PC Card interrupts are edge-triggered, PCI ones level-sensitive.
-    resources.push_back(
-        {CmResourceTypeInterrupt,
-         pci ? CM_RESOURCE_INTERRUPT_LEVEL_SENSITIVE : CM_RESOURCE_INTERRUPT_LATCHED, 0, 0,
-         profile.interrupt_line, profile.interrupt_line});
     return resources;
 }
 
@@ -79,18 +79,14 @@ NDIS_STATUS Host::QueryResources(NDIS_HANDLE configuration_context, NDIS_RESOURC
 // space.
 ULONG Host::ReadPci(NDIS_HANDLE handle, ULONG offset, void* buffer, ULONG length) {
     AdapterState* adapter = Adapter(handle);
-    if (!adapter || adapter->description.card->Profile().bus != hvw::card::CardBus::kPci) {
-        return 0;
-    }
-    return adapter->description.card->ReadPciConfig(offset, buffer, length);
+    bus::Device* device = adapter ? bus_.DeviceAt(adapter->description.slot) : nullptr;
+    return device ? device->ReadConfig(offset, buffer, length) : 0;
 }
 
 ULONG Host::WritePci(NDIS_HANDLE handle, ULONG offset, const void* buffer, ULONG length) {
     AdapterState* adapter = Adapter(handle);
-    if (!adapter || adapter->description.card->Profile().bus != hvw::card::CardBus::kPci) {
-        return 0;
-    }
-    return adapter->description.card->WritePciConfig(offset, buffer, length);
+    bus::Device* device = adapter ? bus_.DeviceAt(adapter->description.slot) : nullptr;
+    return device ? device->WriteConfig(offset, buffer, length) : 0;
 }
 
 NDIS_STATUS Host::RegisterPorts(ULONG* port, NDIS_HANDLE adapter, UINT first, UINT count) {

@@ -5,8 +5,9 @@
 
 namespace hvw::ndis {
 
-NdisHost::NdisHost(sim::Scheduler& scheduler, win32::Registry& registry, WindowsVersion family)
-    : host_(std::make_unique<Host>(scheduler, registry, family)) {}
+NdisHost::NdisHost(sim::Scheduler& scheduler, win32::Registry& registry, bus::Bus& bus,
+                   WindowsVersion family)
+    : host_(std::make_unique<Host>(scheduler, registry, bus, family)) {}
 NdisHost::~NdisHost() = default;
 
 HostKnobs& NdisHost::Knobs() {

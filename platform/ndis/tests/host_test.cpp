@@ -9,6 +9,7 @@
 
 #include "card/mac_controller.h"
 #include "mac_registers.h"
+#include "ndis/card_bus_device.h"
 #include "ndis/ndis.h"
 #include "sim/scheduler.h"
 #include "win32/registry.h"
@@ -121,7 +122,7 @@ class Host : public ::testing::Test {
   protected:
     // The settings reach the driver's globals before its first adapter comes.
     NTSTATUS Load(WindowsVersion family, TestDriver driver, UCHAR minor_version = 0) {
-        host = std::make_unique<NdisHost>(scheduler, registry, family);
+        host = std::make_unique<NdisHost>(scheduler, registry, bus, family);
         key = NetworkAdapterKey(family, "TESTMP", 0);
         registry.PutString(key, "Present", "1");
         settings = driver;
@@ -135,7 +136,7 @@ class Host : public ::testing::Test {
         Configure();
         NDIS_STATUS status = NDIS_STATUS_FAILURE;
         AdapterDescription description;
-        description.card = &card;
+        description.slot = slot;
         description.registry_key = key;
         const NDIS_HANDLE handle = host->AddAdapter(description, &status);
         EXPECT_EQ(status, expected);
@@ -167,6 +168,9 @@ class Host : public ::testing::Test {
     sim::Scheduler scheduler;
     win32::Registry registry;
     card::MacController card{scheduler, card::CardProfile{}};
+    CardBusDevice device{card};
+    bus::Bus bus;
+    bus::SlotId slot = bus.Attach(device, PlacementOf(card.Profile()));
     std::unique_ptr<NdisHost> host;
     std::string key;
     TestDriver settings{};
@@ -338,6 +342,80 @@ TEST_F(Host, DeliversInterruptsOnlyOnTheConnectedLine) {
     ASSERT_EQ(Load(WindowsVersion::kWindowsXp, {true, FALSE, 10, nullptr}), NDIS_STATUS_SUCCESS);
     Add(NDIS_STATUS_FAILURE);
     EXPECT_EQ(Violations(), std::vector<std::string>{"shared interrupt without an ISR"});
+}
+
+// A device of two port regions that answers each read with its region and offset.
+class EchoDevice : public bus::Device {
+  public:
+    std::vector<bus::Region> Regions() const override {
+        return {{bus::RegionKind::kIoPorts, 16}, {bus::RegionKind::kIoPorts, 8}};
+    }
+    std::uint16_t Read16(std::size_t region, std::uint32_t offset) override {
+        return static_cast<std::uint16_t>(region << 8 | offset);
+    }
+    std::uint8_t Read8(std::size_t, std::uint32_t offset) override {
+        return static_cast<std::uint8_t>(offset);
+    }
+    void Write16(std::size_t region, std::uint32_t offset, std::uint16_t value) override {
+        writes.push_back({region, offset, value});
+    }
+    void Write8(std::size_t, std::uint32_t, std::uint8_t) override {}
+    std::uint32_t ReadConfig(std::uint32_t, void*, std::uint32_t) override { return 0; }
+    std::uint32_t WriteConfig(std::uint32_t, const void*, std::uint32_t) override { return 0; }
+    bool InterruptAsserted() const override { return false; }
+    void SetInterruptListener(std::function<void()>) override {}
+
+    struct Write {
+        std::size_t region;
+        std::uint32_t offset;
+        std::uint16_t value;
+        friend bool operator==(const Write&, const Write&) = default;
+    };
+    std::vector<Write> writes;
+};
+
+TEST_F(Host, ReportsWhatTheBusAssignedAndReachesTheDeviceThroughIt) {
+    EchoDevice echo;
+    const bus::SlotId isa = bus.Attach(echo, {bus::BusKind::kIsa, 0x300, 0, 5});
+    ASSERT_EQ(Load(WindowsVersion::kWindowsXp, {}), NDIS_STATUS_SUCCESS);
+    const NDIS_HANDLE adapter = Add();
+    AdapterDescription description;
+    description.slot = isa;
+    description.registry_key = key;
+    NDIS_STATUS status = NDIS_STATUS_FAILURE;
+    const NDIS_HANDLE other = host->AddAdapter(description, &status);
+    ASSERT_EQ(status, NDIS_STATUS_SUCCESS);
+    host->RunAsHandler(other, [&] {
+        alignas(NDIS_RESOURCE_LIST) unsigned char bytes[256];
+        auto* list = reinterpret_cast<NDIS_RESOURCE_LIST*>(bytes);
+        UINT size = sizeof bytes;
+        NdisMQueryAdapterResources(&status, Adapter(other).configuration_context, list, &size);
+        ASSERT_EQ(status, NDIS_STATUS_SUCCESS);
+        ASSERT_EQ(list->Count, 3u);
+        const CM_PARTIAL_RESOURCE_DESCRIPTOR* d = list->PartialDescriptors;
+        EXPECT_EQ(d[0].Type, CmResourceTypePort);
+        EXPECT_EQ(d[0].u.Port.Start.QuadPart, 0x300);
+        EXPECT_EQ(d[0].u.Port.Length, 16u);
+        EXPECT_EQ(d[1].u.Port.Start.QuadPart, 0x310);
+        EXPECT_EQ(d[1].u.Port.Length, 8u);
+        EXPECT_EQ(d[2].Type, CmResourceTypeInterrupt);
+        EXPECT_EQ(d[2].Flags, CM_RESOURCE_INTERRUPT_LATCHED);
+        EXPECT_EQ(d[2].u.Interrupt.Vector, 5u);
+
+        ULONG port = 0;
+        ASSERT_EQ(NdisMRegisterIoPortRange(&port, other, 0x300, 0x20), NDIS_STATUS_SUCCESS);
+        EXPECT_EQ(READ_PORT_USHORT(0x312), 0x0102);
+        EXPECT_EQ(READ_PORT_UCHAR(0x30F), 0x0F);
+        WRITE_PORT_USHORT(0x304, 0xBEEF);
+        EXPECT_EQ(READ_PORT_USHORT(0x318), 0xFFFF) << "claimed, but no device decodes it";
+        unsigned char config[4] = {};
+        EXPECT_EQ(NdisReadPciSlotInformation(other, 0, 0, config, sizeof config), 0u);
+        NdisMDeregisterIoPortRange(other, 0x300, 0x20, port);
+    });
+    EXPECT_EQ(echo.writes, (std::vector<EchoDevice::Write>{{0, 4, 0xBEEF}}));
+    host->HaltAdapter(other);
+    host->HaltAdapter(adapter);
+    EXPECT_EQ(Violations(), std::vector<std::string>{});
 }
 
 TEST_F(Host, AccessesOutsideWhatWasClaimedReadAllOnesAndAreReported) {

@@ -45,6 +45,8 @@ std::string Placement(const card::CardProfile& profile) {
 // driver register with its virtual device.
 std::string InstallAdapter(Machine& machine, const MachineDescription& description) {
     machine.card = std::make_unique<card::MacController>(machine.scheduler, description.card);
+    machine.card_device = std::make_unique<ndis::CardBusDevice>(*machine.card);
+    machine.slot = machine.bus.Attach(*machine.card_device, ndis::PlacementOf(description.card));
     const std::string key =
         ndis::NetworkAdapterKey(description.family, hvxwnds::kDriverImage.Name, 0);
     machine.registry.PutString(key, "BusType",
@@ -60,8 +62,8 @@ bool BootAdapter(Machine& machine, const MachineDescription& description, std::o
     out << "adapter: " << BusName(profile.bus) << " " << Hex(profile.pci_vendor_id, 4) << ":"
         << Hex(profile.pci_device_id, 4) << ", " << Placement(profile) << ", interrupt "
         << unsigned{profile.interrupt_line} << "\n";
-    machine.host =
-        std::make_unique<ndis::NdisHost>(machine.scheduler, machine.registry, description.family);
+    machine.host = std::make_unique<ndis::NdisHost>(machine.scheduler, machine.registry,
+                                                    machine.bus, description.family);
     machine.host->RequireWipeOnFree(hvxwnds::kAdapterTag);
     machine.host->RequireWipeOnFree(hvxwnds::kKeyCacheTag);
     const NTSTATUS loaded = machine.host->LoadMiniport(hvxwnds::kDriverImage);
@@ -73,7 +75,7 @@ bool BootAdapter(Machine& machine, const MachineDescription& description, std::o
     out << "driver: " << hvxwnds::kDriverImage.Name << " registered as NDIS 5."
         << unsigned{machine.host->RegisteredMinorVersion()} << " miniport\n";
     ndis::AdapterDescription adapter;
-    adapter.card = machine.card.get();
+    adapter.slot = machine.slot;
     adapter.registry_key =
         ndis::NetworkAdapterKey(description.family, hvxwnds::kDriverImage.Name, 0);
     NDIS_STATUS status = NDIS_STATUS_FAILURE;

@@ -57,17 +57,21 @@ class Bus {
     Bus& operator=(const Bus&) = delete;
 
     // Each I/O region goes at the next free port from the placement's I/O base, each memory
-    // region at the next free address from its memory base. The device must outlive the bus.
+    // region at the next free address from its memory base. The device must outlive the bus, or
+    // be detached first.
     SlotId Attach(Device& device, Placement placement);
+    // The slot stays taken but empty: nothing decodes to it and its line is no longer heard.
+    void Detach(SlotId slot);
 
-    Device& DeviceAt(SlotId slot) const { return *slots_.at(slot).device; }
+    // The slot's device; a detached slot has none.
+    Device* DeviceAt(SlotId slot) const { return slots_.at(slot).device; }
     const Placement& PlacementOf(SlotId slot) const { return slots_.at(slot).placement; }
     std::vector<AssignedResource> Resources(SlotId slot) const;
 
     std::optional<Target> DecodePort(std::uint32_t port) const;
     std::optional<Target> DecodeMemory(std::uint64_t physical) const;
 
-    bool InterruptAsserted(SlotId slot) const { return DeviceAt(slot).InterruptAsserted(); }
+    bool InterruptAsserted(SlotId slot) const;
     std::uint32_t InterruptLine(SlotId slot) const { return PlacementOf(slot).interrupt_line; }
     // Told whenever the slot's device says its line may have moved; empty: nobody listens.
     void SetInterruptListener(SlotId slot, InterruptListener listener);

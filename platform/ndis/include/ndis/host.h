@@ -14,6 +14,9 @@
 #include "ndis/module.h"
 #include "ndis/ndis_miniport.h"
 
+namespace hvw::bus {
+class Bus;
+}
 namespace hvw::sim {
 class Scheduler;
 }
@@ -27,7 +30,9 @@ class Host;  // the host's internals, shared with the NDIS entry points
 
 class NdisHost {
   public:
-    NdisHost(sim::Scheduler& scheduler, win32::Registry& registry, WindowsVersion family);
+    // The bus holds the adapters' hardware; it must outlive the host.
+    NdisHost(sim::Scheduler& scheduler, win32::Registry& registry, bus::Bus& bus,
+             WindowsVersion family);
     ~NdisHost();
     NdisHost(const NdisHost&) = delete;
     NdisHost& operator=(const NdisHost&) = delete;
