@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "card_bus_device.h"
 #include "default_records.h"
 #include "mac_registers.h"
 
@@ -21,12 +22,17 @@ MacController::MacController(sim::Scheduler& scheduler, CardProfile profile)
     : scheduler_(scheduler),
       profile_(std::move(profile)),
       pci_(profile_),
-      records_(DefaultRecords(profile_)) {}
+      records_(DefaultRecords(profile_)),
+      bus_device_(std::make_unique<CardBusDevice>(*this)) {}
 
 MacController::~MacController() {
     for (const std::uint64_t id : pending_events_) {
         scheduler_.Cancel(sim::EventId{id});
     }
+}
+
+bus::Device& MacController::BusDevice() {
+    return *bus_device_;
 }
 
 // Offsets past the register file or odd ones decode to nothing: reads float high, writes vanish.
@@ -175,6 +181,7 @@ void MacController::UpdateInterruptLine() {
     if (interrupt_listener_) {
         interrupt_listener_(asserted);
     }
+    bus_device_->TellInterruptListener();
 }
 
 std::optional<std::vector<std::uint16_t>> MacController::Record(std::uint16_t rid) const {

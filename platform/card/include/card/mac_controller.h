@@ -34,10 +34,12 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <vector>
 
+#include "bus/device.h"
 #include "card/card_profile.h"
 #include "card/fault_knobs.h"
 #include "card/pci_config_space.h"
@@ -71,6 +73,8 @@ inline constexpr std::size_t kRecordBufferBytes = 1024;
 // rid -> data words (without the length and rid words).
 using RecordMap = std::map<std::uint16_t, std::vector<std::uint16_t>>;
 
+class CardBusDevice;
+
 class MacController {
   public:
     MacController(sim::Scheduler& scheduler, CardProfile profile);
@@ -79,6 +83,14 @@ class MacController {
     MacController& operator=(const MacController&) = delete;
 
     const CardProfile& Profile() const { return profile_; }
+
+    // The card on the machine's bus, its regions laid out by CardProfile::Attachment(): a bridged
+    // card has the register file as I/O ports (region 0) and its attribute memory (region 1); a
+    // memory-mapped card its register window (region 0, register r at byte 2r, an odd byte the
+    // high byte of the register below); ISA and PC Card the register file as I/O ports (region
+    // 0). Off PCI the configuration space transfers nothing. Its listener hears every change of
+    // the line the card itself makes.
+    bus::Device& BusDevice();
 
     // Register file by register offset (0x00..0x3E, even). 8-bit accesses to REG_DATA0/1 move one
     // byte through the path; on other registers an 8-bit read gives the low (even offset) or high
@@ -215,6 +227,8 @@ class MacController {
     std::uint64_t register_accesses_ = 0;
     std::set<std::uint64_t> pending_events_;
     std::uint64_t initialize_count_ = 0;
+
+    std::unique_ptr<CardBusDevice> bus_device_;
 };
 
 }  // namespace hvw::card
