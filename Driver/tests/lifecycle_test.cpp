@@ -122,9 +122,8 @@ TEST(Lifecycle, AdaptersJoinTheListNewestFirst) {
     second_profile.memory_base = 0xF4100000;
     second_profile.interrupt_line = 11;
     hvw::card::MacController second_card(first.scheduler, second_profile);
-    hvw::ndis::CardBusDevice second_device(second_card);
     hvw::ndis::AdapterDescription second = first.description;
-    second.slot = first.bus.Attach(second_device, hvw::ndis::PlacementOf(second_profile));
+    second.slot = first.bus.Attach(second_card.BusDevice(), PlacementOf(second_profile));
     NDIS_STATUS status = NDIS_STATUS_FAILURE;
     const NDIS_HANDLE second_handle = first.host.AddAdapter(second, &status);
     ASSERT_EQ(status, NDIS_STATUS_SUCCESS);

@@ -30,6 +30,16 @@ CardProfile PcmciaProfile() {
     return profile;
 }
 
+hvw::bus::Placement PlacementOf(const CardProfile& profile) {
+    hvw::bus::BusKind kind = hvw::bus::BusKind::kPci;
+    if (profile.bus == CardBus::kIsa) {
+        kind = hvw::bus::BusKind::kIsa;
+    } else if (profile.bus == CardBus::kPcmcia) {
+        kind = hvw::bus::BusKind::kPcCard;
+    }
+    return {kind, profile.io_base, profile.memory_base, profile.interrupt_line};
+}
+
 DWORD BusTypeOf(const CardProfile& profile) {
     return static_cast<DWORD>(profile.bus);
 }
@@ -40,7 +50,7 @@ TestMachine::TestMachine(CardProfile profile, hvw::win32::WindowsVersion family)
       key(hvw::ndis::NetworkAdapterKey(family, "HVXWNDS", 0)) {
     host.RequireWipeOnFree(kAdapterTag);
     host.RequireWipeOnFree(kKeyCacheTag);
-    description.slot = bus.Attach(device, hvw::ndis::PlacementOf(profile));
+    description.slot = bus.Attach(card.BusDevice(), PlacementOf(profile));
     description.registry_key = key;
     registry.PutDword(key, "BusType", BusTypeOf(profile));
 }

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "bus/bus.h"
 #include "card/mac_controller.h"
 #include "hvxwnds/adapter_context.h"
 #include "hvxwnds/miniport.h"
 #include "hvxwnds/pool_tags.h"
-#include "ndis/card_bus_device.h"
 #include "ndis/host.h"
 #include "sim/scheduler.h"
 #include "win32/registry.h"
@@ -25,6 +25,9 @@ hvw::card::CardProfile BridgeProfile();        // PCI, access mode 1
 hvw::card::CardProfile MemoryMappedProfile();  // PCI, access mode 2
 hvw::card::CardProfile IsaProfile();           // access mode 0
 hvw::card::CardProfile PcmciaProfile();        // access mode 0
+
+// Where the machine's firmware puts a card with this profile.
+hvw::bus::Placement PlacementOf(const hvw::card::CardProfile& profile);
 
 // The BusType value an adapter's key carries for a profile.
 DWORD BusTypeOf(const hvw::card::CardProfile& profile);
@@ -58,7 +61,6 @@ class TestMachine {
     hvw::sim::Scheduler scheduler;
     hvw::win32::Registry registry;
     hvw::card::MacController card;
-    hvw::ndis::CardBusDevice device{card};
     hvw::bus::Bus bus;
     hvw::ndis::NdisHost host;
     hvw::ndis::AdapterDescription description;

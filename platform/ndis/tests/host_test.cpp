@@ -7,9 +7,9 @@
 #include <cstring>
 #include <new>
 
+#include "bus/bus.h"
 #include "card/mac_controller.h"
 #include "mac_registers.h"
-#include "ndis/card_bus_device.h"
 #include "ndis/ndis.h"
 #include "sim/scheduler.h"
 #include "win32/registry.h"
@@ -168,9 +168,8 @@ class Host : public ::testing::Test {
     sim::Scheduler scheduler;
     win32::Registry registry;
     card::MacController card{scheduler, card::CardProfile{}};
-    CardBusDevice device{card};
     bus::Bus bus;
-    bus::SlotId slot = bus.Attach(device, PlacementOf(card.Profile()));
+    bus::SlotId slot = bus.Attach(card.BusDevice(), {bus::BusKind::kPci, 0xE000, 0xF4000000, 10});
     std::unique_ptr<NdisHost> host;
     std::string key;
     TestDriver settings{};

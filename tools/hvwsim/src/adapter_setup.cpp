@@ -26,6 +26,16 @@ const char* BusName(card::CardBus bus) {
     return "PCI";
 }
 
+bus::Placement PlacementOf(const card::CardProfile& profile) {
+    bus::BusKind kind = bus::BusKind::kPci;
+    if (profile.bus == card::CardBus::kIsa) {
+        kind = bus::BusKind::kIsa;
+    } else if (profile.bus == card::CardBus::kPcmcia) {
+        kind = bus::BusKind::kPcCard;
+    }
+    return {kind, profile.io_base, profile.memory_base, profile.interrupt_line};
+}
+
 std::string Placement(const card::CardProfile& profile) {
     switch (profile.Attachment()) {
         case card::CardAttachment::kBridge:
@@ -45,8 +55,7 @@ std::string Placement(const card::CardProfile& profile) {
 // driver register with its virtual device.
 std::string InstallAdapter(Machine& machine, const MachineDescription& description) {
     machine.card = std::make_unique<card::MacController>(machine.scheduler, description.card);
-    machine.card_device = std::make_unique<ndis::CardBusDevice>(*machine.card);
-    machine.slot = machine.bus.Attach(*machine.card_device, ndis::PlacementOf(description.card));
+    machine.slot = machine.bus.Attach(machine.card->BusDevice(), PlacementOf(description.card));
     const std::string key =
         ndis::NetworkAdapterKey(description.family, hvxwnds::kDriverImage.Name, 0);
     machine.registry.PutString(key, "BusType",

@@ -7,7 +7,6 @@
 
 #include "bus/bus.h"
 #include "card/mac_controller.h"
-#include "ndis/card_bus_device.h"
 #include "ndis/host.h"
 #include "sim/scheduler.h"
 #include "win32/registry.h"
@@ -20,7 +19,6 @@ struct Machine {
     sim::Scheduler scheduler;
     win32::Registry registry;
     std::unique_ptr<card::MacController> card;  // when a machine description names an adapter
-    std::unique_ptr<ndis::CardBusDevice> card_device;
     bus::Bus bus;
     bus::SlotId slot = 0;
     std::unique_ptr<ndis::NdisHost> host;
