@@ -36,6 +36,7 @@ struct AdapterState {
     NDIS_INTERRUPT_MODE interrupt_mode = NdisInterruptLevelSensitive;
     UINT interrupt_vector = 0;
     bool interrupt_pending = false;
+    std::optional<sim::EventId> line_sample;  // a look at the line, due as a device event
 
     ADAPTER_SHUTDOWN_HANDLER shutdown_handler = nullptr;
     void* shutdown_context = nullptr;
@@ -127,7 +128,10 @@ class Host {
     bool CallHandler(AdapterState& adapter, const std::function<void()>& call);
     // Interrupts and timer expiries that came while a handler ran.
     void RunDeferred(AdapterState& adapter);
-    void OnInterruptLine(NDIS_HANDLE adapter, bool asserted);
+    // The device said its line may have moved: the host looks at it in an event of its own,
+    // never on the stack of the device's state change.
+    void ScheduleLineSample(NDIS_HANDLE adapter);
+    void SampleLine(NDIS_HANDLE adapter);
     void DeliverInterrupt(AdapterState& adapter);
     void OnTimerDue(NDIS_HANDLE timer);
     void RunTimer(TimerState& timer);

@@ -78,9 +78,23 @@ void Host::DeregisterInterrupt(NDIS_MINIPORT_INTERRUPT* interrupt) {
     Complain(0, "deregistered an interrupt that was not registered");
 }
 
-void Host::OnInterruptLine(NDIS_HANDLE handle, bool asserted) {
+void Host::ScheduleLineSample(NDIS_HANDLE handle) {
     AdapterState* adapter = Adapter(handle);
-    if (!asserted || !adapter || !adapter->interrupt || adapter->halted) {
+    if (!adapter || adapter->line_sample) {
+        return;
+    }
+    adapter->line_sample = scheduler_.After(
+        0, [this, handle] { SampleLine(handle); }, sim::EventClass::kDevice);
+}
+
+void Host::SampleLine(NDIS_HANDLE handle) {
+    AdapterState* adapter = Adapter(handle);
+    if (!adapter) {
+        return;
+    }
+    adapter->line_sample.reset();
+    if (!adapter->interrupt || adapter->halted ||
+        !bus_.InterruptAsserted(adapter->description.slot)) {
         return;
     }
     if (adapter->in_handler) {

@@ -31,6 +31,9 @@ Host::~Host() {
     }
     for (auto& [handle, adapter] : adapters_) {
         bus_.SetInterruptListener(adapter->description.slot, nullptr);
+        if (adapter->line_sample) {
+            scheduler_.Cancel(*adapter->line_sample);
+        }
     }
 }
 
@@ -83,9 +86,8 @@ NDIS_HANDLE Host::AddAdapter(AdapterDescription description, NDIS_STATUS* status
     adapter.description = std::move(description);
     adapters_.emplace(adapter.handle, std::move(owned));
     const NDIS_HANDLE handle = adapter.handle;
-    const bus::SlotId slot = adapter.description.slot;
-    bus_.SetInterruptListener(
-        slot, [this, handle, slot] { OnInterruptLine(handle, bus_.InterruptAsserted(slot)); });
+    bus_.SetInterruptListener(adapter.description.slot,
+                              [this, handle] { ScheduleLineSample(handle); });
 
     if (!miniport_) {
         *status = NDIS_STATUS_FAILURE;

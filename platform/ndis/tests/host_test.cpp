@@ -319,6 +319,46 @@ TEST_F(Host, TimersRunOnTheClockAndCancelOnlyWhatIsQueued) {
     EXPECT_TRUE(Violations().empty());
 }
 
+TEST_F(Host, LooksAtTheLineInAnEventOfItsOwnAfterTheCardsChange) {
+    ASSERT_EQ(Load(WindowsVersion::kWindowsXp, {true, TRUE, 10, nullptr}), NDIS_STATUS_SUCCESS);
+    const NDIS_HANDLE adapter = Add();
+    TestAdapter& state = Adapter(adapter);
+    card.WriteRegister(REG_COMMAND, 0x0001);
+    scheduler.Advance(1000);
+    ASSERT_EQ(card.ReadRegister(REG_EV_STAT) & EV_CMD, EV_CMD);
+    const sim::Microseconds raised_at = scheduler.Now();
+    card.WriteRegister(REG_INT_EN, EV_CMD);  // the line goes up inside this write
+    EXPECT_TRUE(card.InterruptAsserted());
+    EXPECT_EQ(state.isr_runs, 0) << "nothing runs on the stack of the card's change";
+    EXPECT_TRUE(scheduler.RunNext());
+    EXPECT_EQ(state.isr_runs, 1);
+    EXPECT_EQ(state.handler_runs, 1);
+    EXPECT_EQ(scheduler.Now(), raised_at);
+    host->HaltAdapter(adapter);
+    EXPECT_EQ(Violations(), std::vector<std::string>{});
+}
+
+TEST_F(Host, ADeviceEventRunsInsideAStallWhileADueTimerWaitsForTheTopLevel) {
+    ASSERT_EQ(Load(WindowsVersion::kWindowsXp, {true, TRUE, 10, nullptr}), NDIS_STATUS_SUCCESS);
+    const NDIS_HANDLE adapter = Add();
+    TestAdapter& state = Adapter(adapter);
+    host->RunAsHandler(adapter, [&] {
+        NdisMSetTimer(&state.timer, 1);
+        WRITE_PORT_USHORT(0xE000 + REG_INT_EN, EV_CMD);
+        WRITE_PORT_USHORT(0xE000 + REG_COMMAND, 0x0001);
+        KeStallExecutionProcessor(5000);
+        EXPECT_EQ(READ_PORT_USHORT(0xE000 + REG_EV_STAT) & EV_CMD, EV_CMD)
+            << "the card completed its command during the stall";
+        EXPECT_EQ(state.timer_runs, 0);
+        EXPECT_EQ(state.isr_runs, 0) << "held back while the handler runs";
+    });
+    scheduler.RunUntil(scheduler.Now());
+    EXPECT_EQ(state.isr_runs, 1);
+    EXPECT_EQ(state.timer_runs, 1);
+    host->HaltAdapter(adapter);
+    EXPECT_EQ(Violations(), std::vector<std::string>{});
+}
+
 TEST_F(Host, DeliversInterruptsOnlyOnTheConnectedLine) {
     ASSERT_EQ(Load(WindowsVersion::kWindowsXp, {true, TRUE, 10, nullptr}), NDIS_STATUS_SUCCESS);
     const NDIS_HANDLE adapter = Add();
