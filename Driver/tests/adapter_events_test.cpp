@@ -147,6 +147,7 @@ TEST(Interrupts, RaisedDuringAHandlerAreServedAfterIt) {
             EXPECT_TRUE(machine.card.EventStatus() & EV_ALLOC);
             EXPECT_EQ(adapter.interrupt_watchdog, 5) << "not while the handler runs";
         });
+        machine.scheduler.RunUntil(machine.scheduler.Now());
         EXPECT_EQ(machine.card.EventStatus() & EV_ALLOC, 0);
         EXPECT_EQ(machine.Adapter().interrupt_watchdog, 0);
         EXPECT_EQ(machine.card.ReadRegister(REG_INT_EN), 0x89);

@@ -18,24 +18,29 @@
 #include "ndis/ndis.h"
 #include "pool.h"
 #include "sim/scheduler.h"
+#include "work_queue.h"
 
 namespace hvw::ndis {
 
 struct AdapterState {
+    explicit AdapterState(sim::Scheduler& scheduler) : work(scheduler) {}
+
     NDIS_HANDLE handle = 0;
     NDIS_HANDLE configuration_context = 0;
     AdapterDescription description;
     void* context = nullptr;  // from NdisMSetAttributesEx
     bool initialized = false;
     bool halted = false;
-    bool in_handler = false;
+    WorkQueue work;
     bool reset_pending = false;
 
     std::optional<NDIS_HANDLE> interrupt;
     bool request_isr = false;
     NDIS_INTERRUPT_MODE interrupt_mode = NdisInterruptLevelSensitive;
     UINT interrupt_vector = 0;
-    bool interrupt_pending = false;
+    bool interrupt_queued = false;            // an ISR call waits in the work queue
+    bool deferred_queued = false;             // the deferred handler waits
+    int unquieted_rounds = 0;                 // deferred handlers after which the line stayed up
     std::optional<sim::EventId> line_sample;  // a look at the line, due as a device event
 
     ADAPTER_SHUTDOWN_HANDLER shutdown_handler = nullptr;
@@ -47,8 +52,8 @@ struct TimerState {
     PNDIS_TIMER_FUNCTION function = nullptr;
     void* context = nullptr;
     std::optional<sim::EventId> event;
-    UINT period_ms = 0;  // 0: one-shot
-    bool expiry_queued = false;
+    UINT period_ms = 0;          // 0: one-shot
+    bool expiry_queued = false;  // waits in the adapter's work queue
 };
 
 class Host {
@@ -126,15 +131,14 @@ class Host {
 
     // Calls into the driver on behalf of one adapter: serialised, with the host current.
     bool CallHandler(AdapterState& adapter, const std::function<void()>& call);
-    // Interrupts and timer expiries that came while a handler ran.
-    void RunDeferred(AdapterState& adapter);
     // The device said its line may have moved: the host looks at it in an event of its own,
     // never on the stack of the device's state change.
     void ScheduleLineSample(NDIS_HANDLE adapter);
     void SampleLine(NDIS_HANDLE adapter);
-    void DeliverInterrupt(AdapterState& adapter);
+    void RunIsr(NDIS_HANDLE adapter);
+    void RunDeferredHandler(NDIS_HANDLE adapter);
     void OnTimerDue(NDIS_HANDLE timer);
-    void RunTimer(TimerState& timer);
+    void RunTimer(NDIS_HANDLE timer);
     void CheckReleased(AdapterState& adapter, const std::string& when);
     std::vector<ResourceDescriptor> BusResources(const AdapterState& adapter) const;
 

@@ -1,6 +1,5 @@
-// Interrupt connection and delivery, and the deferred work that waits for a running handler.
-
-#include <algorithm>
+// Interrupt connection and delivery: the line looked at in a device event, the ISR and the
+// deferred handler each as a piece of the adapter's serialised work.
 
 #include "host_internal.h"
 
@@ -12,35 +11,6 @@ namespace {
 constexpr int kMaxInterruptRounds = 64;
 
 }  // namespace
-
-// The card tells of the line changes it makes itself; a handler's own register writes (an
-// interrupt mask set while events wait) can raise the line too, so it is looked at after every
-// handler.
-void Host::RunDeferred(AdapterState& adapter) {
-    const auto line_up = [&] {
-        return adapter.interrupt && bus_.InterruptAsserted(adapter.description.slot);
-    };
-    adapter.interrupt_pending = adapter.interrupt_pending || line_up();
-    for (;;) {
-        if (adapter.in_handler || adapter.halted) {
-            return;
-        }
-        if (adapter.interrupt_pending) {
-            adapter.interrupt_pending = false;
-            DeliverInterrupt(adapter);
-            continue;
-        }
-        const auto queued = std::find_if(timers_.begin(), timers_.end(), [&](const auto& entry) {
-            return entry.second.adapter == adapter.handle && entry.second.expiry_queued;
-        });
-        if (queued == timers_.end()) {
-            return;
-        }
-        queued->second.expiry_queued = false;
-        RunTimer(queued->second);
-        adapter.interrupt_pending = line_up();
-    }
-}
 
 NDIS_STATUS Host::RegisterInterrupt(NDIS_MINIPORT_INTERRUPT* interrupt, NDIS_HANDLE handle,
                                     UINT vector, BOOLEAN request_isr, BOOLEAN shared,
@@ -70,7 +40,6 @@ void Host::DeregisterInterrupt(NDIS_MINIPORT_INTERRUPT* interrupt) {
     for (auto& [handle, adapter] : adapters_) {
         if (adapter->interrupt && *adapter->interrupt == interrupt->Id) {
             adapter->interrupt.reset();
-            adapter->interrupt_pending = false;
             interrupt->Id = 0;
             return;
         }
@@ -87,60 +56,75 @@ void Host::ScheduleLineSample(NDIS_HANDLE handle) {
         0, [this, handle] { SampleLine(handle); }, sim::EventClass::kDevice);
 }
 
+// While the deferred handler waits the line is not looked at: the driver quiets its card there,
+// and the line is looked at again when it is done.
 void Host::SampleLine(NDIS_HANDLE handle) {
     AdapterState* adapter = Adapter(handle);
     if (!adapter) {
         return;
     }
     adapter->line_sample.reset();
-    if (!adapter->interrupt || adapter->halted ||
-        !bus_.InterruptAsserted(adapter->description.slot)) {
+    if (!adapter->interrupt || adapter->halted || adapter->interrupt_queued ||
+        adapter->deferred_queued || !bus_.InterruptAsserted(adapter->description.slot)) {
         return;
     }
-    if (adapter->in_handler) {
-        adapter->interrupt_pending = true;
-        return;
-    }
-    DeliverInterrupt(*adapter);
+    adapter->interrupt_queued = true;
+    adapter->work.Submit([this, handle] { RunIsr(handle); });
 }
 
-// An interrupt whose vector the driver did not connect to never reaches it. A level-sensitive
-// line is served for as long as it stays up and the driver claims it.
-void Host::DeliverInterrupt(AdapterState& adapter) {
+// An interrupt whose vector the driver did not connect to never reaches it. A latched interrupt
+// is served even if the line has dropped while it waited; a level-sensitive one only while the
+// line is still up.
+void Host::RunIsr(NDIS_HANDLE handle) {
+    AdapterState& adapter = *Adapter(handle);
+    adapter.interrupt_queued = false;
     const bus::SlotId slot = adapter.description.slot;
-    if (adapter.interrupt_vector != bus_.InterruptLine(slot)) {
+    if (!adapter.interrupt || adapter.halted ||
+        adapter.interrupt_vector != bus_.InterruptLine(slot) ||
+        (!bus_.InterruptAsserted(slot) && adapter.interrupt_mode != NdisInterruptLatched)) {
         return;
     }
-    for (int round = 0; round < kMaxInterruptRounds; ++round) {
-        // A latched interrupt is served once even if the line has dropped since.
-        const bool latched_first = round == 0 && adapter.interrupt_mode == NdisInterruptLatched;
-        if (!adapter.interrupt || adapter.halted ||
-            (!bus_.InterruptAsserted(slot) && !latched_first)) {
-            return;
+    BOOLEAN recognised = FALSE;
+    BOOLEAN queue_handler = FALSE;
+    CallHandler(adapter, [&] {
+        if (adapter.request_isr) {
+            miniport_->ISRHandler(&recognised, &queue_handler, adapter.context);
+        } else {
+            miniport_->DisableInterruptHandler(adapter.context);
+            recognised = queue_handler = TRUE;
         }
-        BOOLEAN recognised = FALSE;
-        BOOLEAN queue_handler = FALSE;
-        CallHandler(adapter, [&] {
-            if (adapter.request_isr) {
-                miniport_->ISRHandler(&recognised, &queue_handler, adapter.context);
-            } else {
-                miniport_->DisableInterruptHandler(adapter.context);
-                recognised = queue_handler = TRUE;
-            }
+    });
+    if (recognised && queue_handler) {
+        adapter.deferred_queued = true;
+        scheduler_.After(0, [this, handle] {
+            Adapter(handle)->work.Submit([this, handle] { RunDeferredHandler(handle); });
         });
-        if (!recognised) {
-            return;
-        }
-        if (queue_handler) {
-            CallHandler(adapter, [&] {
-                miniport_->HandleInterruptHandler(adapter.context);
-                if (miniport_->EnableInterruptHandler) {
-                    miniport_->EnableInterruptHandler(adapter.context);
-                }
-            });
-        }
     }
-    Complain(adapter.handle, "interrupt line never quieted");
+}
+
+// A level-sensitive line that stays up after the deferred handler is served again, up to a
+// limit: a line the driver never quiets is a stuck card or driver.
+void Host::RunDeferredHandler(NDIS_HANDLE handle) {
+    AdapterState& adapter = *Adapter(handle);
+    adapter.deferred_queued = false;
+    if (!adapter.interrupt || adapter.halted) {
+        return;
+    }
+    CallHandler(adapter, [&] {
+        miniport_->HandleInterruptHandler(adapter.context);
+        if (miniport_->EnableInterruptHandler) {
+            miniport_->EnableInterruptHandler(adapter.context);
+        }
+    });
+    if (!bus_.InterruptAsserted(adapter.description.slot)) {
+        adapter.unquieted_rounds = 0;
+        return;
+    }
+    if (++adapter.unquieted_rounds == kMaxInterruptRounds) {
+        Complain(handle, "interrupt line never quieted");
+        return;
+    }
+    ScheduleLineSample(handle);
 }
 
 }  // namespace hvw::ndis

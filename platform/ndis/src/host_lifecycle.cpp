@@ -67,19 +67,16 @@ NTSTATUS Host::LoadMiniport(const MINIPORT_IMAGE& image) {
 }
 
 bool Host::CallHandler(AdapterState& adapter, const std::function<void()>& call) {
-    if (adapter.in_handler) {
+    CurrentHostScope scope(this);
+    if (!adapter.work.RunHandler(call)) {
         Complain(adapter.handle, "handler re-entered");
         return false;
     }
-    CurrentHostScope scope(this);
-    adapter.in_handler = true;
-    call();
-    adapter.in_handler = false;
     return true;
 }
 
 NDIS_HANDLE Host::AddAdapter(AdapterDescription description, NDIS_STATUS* status) {
-    auto owned = std::make_unique<AdapterState>();
+    auto owned = std::make_unique<AdapterState>(scheduler_);
     AdapterState& adapter = *owned;
     adapter.handle = NewHandle();
     adapter.configuration_context = NewHandle();
@@ -112,7 +109,6 @@ NDIS_HANDLE Host::AddAdapter(AdapterDescription description, NDIS_STATUS* status
         CheckReleased(adapter, "after failed initialisation");
     }
     *status = result;
-    RunDeferred(adapter);
     return handle;
 }
 
@@ -146,7 +142,6 @@ NDIS_STATUS Host::ResetAdapter(NDIS_HANDLE handle, BOOLEAN* addressing_reset) {
     if (status == NDIS_STATUS_PENDING) {
         adapter->reset_pending = true;
     }
-    RunDeferred(*adapter);
     return status;
 }
 
@@ -171,7 +166,6 @@ void Host::NotifyPnPEvent(NDIS_HANDLE handle, NDIS_DEVICE_PNP_EVENT event, ULONG
     CallHandler(*adapter, [&] {
         miniport_->PnPEventNotifyHandler(adapter->context, event, &information, sizeof information);
     });
-    RunDeferred(*adapter);
 }
 
 void Host::RunAsHandler(NDIS_HANDLE handle, const std::function<void()>& call) {
@@ -180,7 +174,6 @@ void Host::RunAsHandler(NDIS_HANDLE handle, const std::function<void()>& call) {
         return;
     }
     CallHandler(*adapter, call);
-    RunDeferred(*adapter);
 }
 
 void Host::InitializeWrapper(NDIS_HANDLE* wrapper) {

@@ -62,19 +62,21 @@ void Host::OnTimerDue(NDIS_HANDLE id) {
         Complain(timer.adapter, "timer fired for an adapter that is not running");
         return;
     }
-    if (adapter->in_handler) {
-        timer.expiry_queued = true;
+    if (timer.expiry_queued) {
         return;
     }
-    RunTimer(timer);
-    RunDeferred(*adapter);
+    timer.expiry_queued = true;
+    adapter->work.Submit([this, id] { RunTimer(id); });
 }
 
-void Host::RunTimer(TimerState& timer) {
+// An expiry cancelled while it waited is dropped.
+void Host::RunTimer(NDIS_HANDLE id) {
+    TimerState& timer = timers_.at(id);
     AdapterState* adapter = Adapter(timer.adapter);
-    if (!adapter) {
+    if (!timer.expiry_queued || !adapter || adapter->halted) {
         return;
     }
+    timer.expiry_queued = false;
     const PNDIS_TIMER_FUNCTION function = timer.function;
     void* context = timer.context;
     CallHandler(*adapter, [&] { function(nullptr, context, nullptr, nullptr); });

@@ -27,7 +27,15 @@ struct TestAdapter {
     int timer_runs;
     int isr_runs;
     int handler_runs;
+    char order[16];  // 'I' ISR, 'D' deferred handler, 'T' timer, in the order they ran
+    int ran;
 };
+
+void Ran(TestAdapter& adapter, char what) {
+    if (adapter.ran < static_cast<int>(sizeof adapter.order) - 1) {
+        adapter.order[adapter.ran++] = what;
+    }
+}
 
 // What the test miniport does, set by each test before it loads.
 struct TestDriver {
@@ -56,17 +64,20 @@ NDIS_STATUS Reset(PBOOLEAN, void*) {
 
 void Isr(PBOOLEAN recognised, PBOOLEAN queue, void* context) {
     ++static_cast<TestAdapter*>(context)->isr_runs;
+    Ran(*static_cast<TestAdapter*>(context), 'I');
     *recognised = *queue = TRUE;
 }
 
 void HandleInterrupt(void* context) {
     auto* adapter = static_cast<TestAdapter*>(context);
     ++adapter->handler_runs;
+    Ran(*adapter, 'D');
     WRITE_PORT_USHORT(0xE000 + REG_EV_ACK, EV_ALL);
 }
 
 void Tick(void*, void* context, void*, void*) {
     ++static_cast<TestAdapter*>(context)->timer_runs;
+    Ran(*static_cast<TestAdapter*>(context), 'T');
 }
 
 NDIS_STATUS Initialize(PNDIS_STATUS, PUINT selected, PNDIS_MEDIUM, UINT, NDIS_HANDLE handle,
@@ -332,8 +343,10 @@ TEST_F(Host, LooksAtTheLineInAnEventOfItsOwnAfterTheCardsChange) {
     EXPECT_EQ(state.isr_runs, 0) << "nothing runs on the stack of the card's change";
     EXPECT_TRUE(scheduler.RunNext());
     EXPECT_EQ(state.isr_runs, 1);
+    EXPECT_EQ(state.handler_runs, 0) << "the deferred handler is an event of its own";
+    scheduler.RunUntil(raised_at);
     EXPECT_EQ(state.handler_runs, 1);
-    EXPECT_EQ(scheduler.Now(), raised_at);
+    EXPECT_EQ(state.isr_runs, 1);
     host->HaltAdapter(adapter);
     EXPECT_EQ(Violations(), std::vector<std::string>{});
 }
@@ -355,6 +368,32 @@ TEST_F(Host, ADeviceEventRunsInsideAStallWhileADueTimerWaitsForTheTopLevel) {
     scheduler.RunUntil(scheduler.Now());
     EXPECT_EQ(state.isr_runs, 1);
     EXPECT_EQ(state.timer_runs, 1);
+    host->HaltAdapter(adapter);
+    EXPECT_EQ(Violations(), std::vector<std::string>{});
+}
+
+TEST_F(Host, ServesWhatCameDuringAHandlerAfterItInOrderFromTheTopLevel) {
+    ASSERT_EQ(Load(WindowsVersion::kWindowsXp, {true, TRUE, 10, nullptr}), NDIS_STATUS_SUCCESS);
+    const NDIS_HANDLE adapter = Add();
+    TestAdapter& state = Adapter(adapter);
+    const auto order = [&] { return std::string(state.order, state.ran); };
+    host->RunAsHandler(adapter, [&] {
+        NdisMSetTimer(&state.timer, 1);
+        WRITE_PORT_USHORT(0xE000 + REG_INT_EN, EV_CMD);
+        WRITE_PORT_USHORT(0xE000 + REG_COMMAND, 0x0001);
+        KeStallExecutionProcessor(500);  // the card completes: its interrupt waits
+        // Top-level events that come while a handler runs (the owner runs the queue from
+        // inside it) wait too: the timer expiry goes behind the interrupt.
+        scheduler.RunUntil(scheduler.Now() + 1000);
+        EXPECT_EQ(order(), "");
+    });
+    EXPECT_EQ(order(), "") << "nothing runs on the stack of the owner's call";
+    ASSERT_TRUE(scheduler.RunNext());
+    EXPECT_EQ(order(), "I");
+    ASSERT_TRUE(scheduler.RunNext());
+    EXPECT_EQ(order(), "IT");
+    scheduler.RunUntil(scheduler.Now());
+    EXPECT_EQ(order(), "ITD");
     host->HaltAdapter(adapter);
     EXPECT_EQ(Violations(), std::vector<std::string>{});
 }
@@ -454,6 +493,7 @@ TEST_F(Host, ReportsWhatTheBusAssignedAndReachesTheDeviceThroughIt) {
     EXPECT_EQ(echo.writes, (std::vector<EchoDevice::Write>{{0, 4, 0xBEEF}}));
     host->HaltAdapter(other);
     host->HaltAdapter(adapter);
+    bus.Detach(isa);
     EXPECT_EQ(Violations(), std::vector<std::string>{});
 }
 
