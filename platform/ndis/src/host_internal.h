@@ -16,6 +16,7 @@
 #include "io_space.h"
 #include "ndis/host.h"
 #include "ndis/ndis.h"
+#include "packet_pools.h"
 #include "pool.h"
 #include "sim/scheduler.h"
 #include "work_queue.h"
@@ -111,6 +112,7 @@ class Host {
     void CloseConfiguration(NDIS_HANDLE handle);
 
     Pool& Memory() { return pool_; }
+    PacketPools& Packets() { return packets_; }
     IoSpace& Io() { return io_; }
     void* DriverGlobals() { return globals_.get(); }
 
@@ -147,6 +149,7 @@ class Host {
     bus::Bus& bus_;
     WindowsVersion family_;
     Pool pool_;
+    PacketPools packets_;
     IoSpace io_;
 
     NDIS_HANDLE next_handle_ = 0x100;

@@ -21,6 +21,8 @@ Host::Host(sim::Scheduler& scheduler, win32::Registry& registry, bus::Bus& bus,
       bus_(bus),
       family_(family),
       pool_([this](std::string what) { Complain(0, std::move(what)); }, knobs),
+      packets_([this](std::string what) { Complain(0, std::move(what)); },
+               [this] { return NewHandle(); }),
       io_(bus, [this](std::string what) { Complain(0, std::move(what)); }) {}
 
 Host::~Host() {

@@ -65,7 +65,11 @@ const std::vector<Violation>& NdisHost::Violations() const {
     return host_->violations;
 }
 std::vector<LiveAllocation> NdisHost::LiveAllocations() const {
-    return host_->Memory().Live();
+    std::vector<LiveAllocation> live = host_->Memory().Live();
+    for (LiveAllocation& descriptor : host_->Packets().Live()) {
+        live.push_back(std::move(descriptor));
+    }
+    return live;
 }
 std::vector<std::string> NdisHost::HeldResources(NDIS_HANDLE adapter) const {
     return host_->HeldResources(adapter);
