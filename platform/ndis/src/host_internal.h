@@ -16,6 +16,7 @@
 #include "io_space.h"
 #include "ndis/host.h"
 #include "ndis/ndis.h"
+#include "ndis/protocol_binding.h"
 #include "packet_pools.h"
 #include "pool.h"
 #include "sim/scheduler.h"
@@ -43,6 +44,8 @@ struct AdapterState {
     bool deferred_queued = false;             // the deferred handler waits
     int unquieted_rounds = 0;                 // deferred handlers after which the line stayed up
     std::optional<sim::EventId> line_sample;  // a look at the line, due as a device event
+
+    std::unique_ptr<ProtocolBinding> binding;
 
     ADAPTER_SHUTDOWN_HANDLER shutdown_handler = nullptr;
     void* shutdown_context = nullptr;
@@ -72,6 +75,7 @@ class Host {
     void NotifyPnPEvent(NDIS_HANDLE adapter, NDIS_DEVICE_PNP_EVENT event, ULONG information);
     void RunAsHandler(NDIS_HANDLE adapter, const std::function<void()>& call);
     std::vector<std::string> HeldResources(NDIS_HANDLE adapter) const;
+    std::vector<StatusIndication> AllIndications() const;
     const AdapterState* FindAdapter(NDIS_HANDLE adapter) const;
 
     // The NDIS entry points.
@@ -85,6 +89,23 @@ class Host {
     void DeregisterShutdownHandler(NDIS_HANDLE adapter);
     void WriteErrorLog(NDIS_HANDLE handle, NDIS_ERROR_CODE code, std::vector<ULONG> values);
     void IndicateStatus(NDIS_HANDLE adapter, NDIS_STATUS status, bool complete);
+    void IndicateReceive(NDIS_HANDLE adapter, NDIS_HANDLE receive_context, const void* header,
+                         UINT header_size, const void* lookahead, UINT lookahead_size,
+                         UINT packet_size);
+    void IndicateReceiveComplete(NDIS_HANDLE adapter);
+    void SendComplete(NDIS_HANDLE adapter, NDIS_PACKET* packet, NDIS_STATUS status);
+    void SendResourcesAvailable(NDIS_HANDLE adapter);
+    void RequestComplete(NDIS_HANDLE adapter, RequestKind kind, NDIS_STATUS status);
+
+    // The bound protocol's way in: its work goes through the adapter's queue.
+    ProtocolBinding* Binding(NDIS_HANDLE adapter);
+    void Submit(NDIS_HANDLE adapter, WorkQueue::Work work);
+    NDIS_STATUS CallSend(NDIS_HANDLE adapter, NDIS_PACKET* packet);
+    NDIS_STATUS CallRequest(NDIS_HANDLE adapter, RequestKind kind, ULONG oid, void* buffer,
+                            ULONG length, ULONG* bytes_done, ULONG* bytes_needed);
+    NDIS_STATUS CallTransferData(NDIS_HANDLE adapter, NDIS_PACKET* packet, UINT* transferred,
+                                 NDIS_HANDLE receive_context, UINT offset, UINT bytes);
+    void Complain(NDIS_HANDLE adapter, std::string what);
     void ResetComplete(NDIS_HANDLE adapter, NDIS_STATUS status, BOOLEAN addressing_reset);
 
     NDIS_STATUS QueryResources(NDIS_HANDLE configuration_context, NDIS_RESOURCE_LIST* list,
@@ -119,7 +140,6 @@ class Host {
     HostKnobs knobs;
     // Records and checks.
     std::vector<ErrorLogEntry> error_log;
-    std::vector<StatusIndication> indications;
     std::vector<ResetCompletion> reset_completions;
     std::vector<Violation> violations;
     UCHAR registered_minor = 0;
@@ -129,7 +149,8 @@ class Host {
     AdapterState* AdapterOfConfigurationContext(NDIS_HANDLE context);
     TimerState* Timer(const NDIS_MINIPORT_TIMER* timer);
     NDIS_HANDLE NewHandle() { return next_handle_++; }
-    void Complain(NDIS_HANDLE adapter, std::string what);
+    // The binding of an adapter that may still indicate; none (complained about) after halt.
+    ProtocolBinding* IndicatingBinding(NDIS_HANDLE adapter, const char* what);
 
     // Calls into the driver on behalf of one adapter: serialised, with the host current.
     bool CallHandler(AdapterState& adapter, const std::function<void()>& call);

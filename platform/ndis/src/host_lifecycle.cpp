@@ -83,6 +83,7 @@ NDIS_HANDLE Host::AddAdapter(AdapterDescription description, NDIS_STATUS* status
     adapter.handle = NewHandle();
     adapter.configuration_context = NewHandle();
     adapter.description = std::move(description);
+    adapter.binding = std::make_unique<ProtocolBinding>(*this, adapter.handle);
     adapters_.emplace(adapter.handle, std::move(owned));
     const NDIS_HANDLE handle = adapter.handle;
     bus_.SetInterruptListener(adapter.description.slot,
@@ -124,6 +125,7 @@ void Host::HaltAdapter(NDIS_HANDLE handle) {
     adapter->halted = true;
     adapter->context = nullptr;
     CheckReleased(*adapter, "after halt");
+    adapter->binding->CheckHalted();
     if (adapter->reset_pending) {
         Complain(handle, "halted with a reset still pending");
     }

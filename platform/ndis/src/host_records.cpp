@@ -1,5 +1,4 @@
-// What the NDIS host records of the driver: error-log entries, status indications, reset
-// completions.
+// What the NDIS host records of the driver: error-log entries and reset completions.
 
 #include "host_internal.h"
 
@@ -17,15 +16,6 @@ void Host::ResetComplete(NDIS_HANDLE handle, NDIS_STATUS status, BOOLEAN address
 
 void Host::WriteErrorLog(NDIS_HANDLE handle, NDIS_ERROR_CODE code, std::vector<ULONG> values) {
     error_log.push_back({handle, code, std::move(values)});
-}
-
-void Host::IndicateStatus(NDIS_HANDLE handle, NDIS_STATUS status, bool complete) {
-    const AdapterState* adapter = Adapter(handle);
-    if (!adapter || adapter->halted) {
-        Complain(handle, "status indicated for an adapter that is not running");
-        return;
-    }
-    indications.push_back({handle, status, complete});
 }
 
 }  // namespace hvw::ndis

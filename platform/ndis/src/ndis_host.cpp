@@ -55,8 +55,11 @@ void NdisHost::RunInDriver(const std::function<void()>& call) {
 const std::vector<ErrorLogEntry>& NdisHost::ErrorLog() const {
     return host_->error_log;
 }
-const std::vector<StatusIndication>& NdisHost::Indications() const {
-    return host_->indications;
+ProtocolBinding& NdisHost::Binding(NDIS_HANDLE adapter) {
+    return *host_->Binding(adapter);
+}
+std::vector<StatusIndication> NdisHost::Indications() const {
+    return host_->AllIndications();
 }
 const std::vector<ResetCompletion>& NdisHost::ResetCompletions() const {
     return host_->reset_completions;

@@ -13,6 +13,7 @@
 #include "ndis/machine_adapter.h"
 #include "ndis/module.h"
 #include "ndis/ndis_miniport.h"
+#include "ndis/protocol_binding.h"
 
 namespace hvw::bus {
 class Bus;
@@ -63,7 +64,10 @@ class NdisHost {
     void RunInDriver(const std::function<void()>& call);
 
     const std::vector<ErrorLogEntry>& ErrorLog() const;
-    const std::vector<StatusIndication>& Indications() const;
+    // The protocol bound to the adapter: what it was told, and the way to send and ask.
+    ProtocolBinding& Binding(NDIS_HANDLE adapter);
+    // The status indications of every adapter's binding, in adapter order.
+    std::vector<StatusIndication> Indications() const;
     const std::vector<ResetCompletion>& ResetCompletions() const;
     const std::vector<Violation>& Violations() const;
     std::vector<LiveAllocation> LiveAllocations() const;

@@ -130,5 +130,8 @@ void NdisWriteErrorLogEntry(NDIS_HANDLE handle, NDIS_ERROR_CODE error_code, ULON
 void NdisMIndicateStatus(NDIS_HANDLE miniport_adapter_handle, NDIS_STATUS status,
                          void* status_buffer, UINT status_buffer_size);
 void NdisMIndicateStatusComplete(NDIS_HANDLE miniport_adapter_handle);
+// Complete a request the query or set handler answered PENDING.
+void NdisMQueryInformationComplete(NDIS_HANDLE miniport_adapter_handle, NDIS_STATUS status);
+void NdisMSetInformationComplete(NDIS_HANDLE miniport_adapter_handle, NDIS_STATUS status);
 void NdisMResetComplete(NDIS_HANDLE miniport_adapter_handle, NDIS_STATUS status,
                         BOOLEAN addressing_reset);
