@@ -259,6 +259,59 @@ TEST_F(Host, HandsOutTextsInEachFamilysFormAndConvertsNumbers) {
     }
 }
 
+TEST_F(Host, RefusesTextsTooLongForACountedTextAndWidensThroughTheCodePage) {
+    struct Case {
+        WindowsVersion family;
+        std::size_t characters;
+        bool handed_out;
+    };
+    const Case cases[] = {
+        {WindowsVersion::kWindowsXp, 32766, true},   {WindowsVersion::kWindowsXp, 32767, false},
+        {WindowsVersion::kWindowsXp, 32768, false},  {WindowsVersion::kWindowsXp, 32770, false},
+        {WindowsVersion::kWindowsNt4, 32767, false}, {WindowsVersion::kWindows98, 65534, true},
+        {WindowsVersion::kWindows98, 65535, false},  {WindowsVersion::kWindows98, 65536, false},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(Load(c.family, {}), NDIS_STATUS_SUCCESS);
+        registry.PutString(key, "Long", std::string(c.characters, 'N'));
+        const NDIS_HANDLE adapter = Add();
+        WithConfiguration(adapter, [&](NDIS_HANDLE configuration) {
+            NDIS_STATUS status = NDIS_STATUS_SUCCESS;
+            NDIS_CONFIGURATION_PARAMETER* parameter = nullptr;
+            const NDIS_STRING name = NDIS_STRING_CONST("Long");
+            NdisReadConfiguration(&status, &parameter, configuration, &name, NdisParameterString);
+            EXPECT_EQ(status == NDIS_STATUS_SUCCESS, c.handed_out) << c.characters;
+            EXPECT_EQ(parameter != nullptr, c.handed_out) << c.characters;
+            if (parameter) {
+                const bool wide = c.family != WindowsVersion::kWindows98;
+                EXPECT_EQ(parameter->ParameterData.StringData.Length,
+                          c.characters * (wide ? 2 : 1));
+            }
+        });
+    }
+
+    for (const WindowsVersion family : {WindowsVersion::kWindows2000, WindowsVersion::kWindowsMe}) {
+        ASSERT_EQ(Load(family, {}), NDIS_STATUS_SUCCESS);
+        registry.PutString(key, "Price", "5\x80\xE9");  // euro sign, e acute
+        const NDIS_HANDLE adapter = Add();
+        WithConfiguration(adapter, [&](NDIS_HANDLE configuration) {
+            NDIS_STATUS status = NDIS_STATUS_FAILURE;
+            NDIS_CONFIGURATION_PARAMETER* parameter = nullptr;
+            const NDIS_STRING name = NDIS_STRING_CONST("Price");
+            NdisReadConfiguration(&status, &parameter, configuration, &name, NdisParameterString);
+            ASSERT_EQ(status, NDIS_STATUS_SUCCESS);
+            const NDIS_STRING& text = parameter->ParameterData.StringData;
+            if (family == WindowsVersion::kWindows2000) {
+                EXPECT_EQ(std::u16string(text.Buffer, text.Length / 2), u"5\u20AC\u00E9");
+            } else {
+                EXPECT_EQ(std::string(reinterpret_cast<const char*>(text.Buffer), text.Length),
+                          "5\x80\xE9");
+            }
+        });
+    }
+    EXPECT_TRUE(Violations().empty());
+}
+
 TEST_F(Host, ChecksPoolUse) {
     ASSERT_EQ(Load(WindowsVersion::kWindowsXp, {}), NDIS_STATUS_SUCCESS);
     host->RequireWipeOnFree(0x50495057);  // "WPIP"
