@@ -20,18 +20,14 @@ ProtocolBinding* Host::Binding(NDIS_HANDLE handle) {
     return adapter ? adapter->binding.get() : nullptr;
 }
 
-// What the protocol asks of an adapter that is not running never reaches the miniport.
+bool Host::IsRunning(NDIS_HANDLE handle) const {
+    const AdapterState* adapter = FindAdapter(handle);
+    return adapter && adapter->initialized && !adapter->halted;
+}
+
+// The work itself looks whether the adapter still runs when its turn comes.
 void Host::Submit(NDIS_HANDLE handle, WorkQueue::Work work) {
-    AdapterState* adapter = Adapter(handle);
-    if (!adapter || !adapter->initialized || adapter->halted) {
-        Complain(handle, "protocol call for an adapter that is not running");
-        return;
-    }
-    adapter->work.Submit([this, handle, work = std::move(work)] {
-        if (!Adapter(handle)->halted) {
-            work();
-        }
-    });
+    Adapter(handle)->work.Submit(std::move(work));
 }
 
 // A miniport with only a multi-packet handler gets the packet alone and answers in its status.

@@ -40,10 +40,11 @@ struct AdapterState {
     bool request_isr = false;
     NDIS_INTERRUPT_MODE interrupt_mode = NdisInterruptLevelSensitive;
     UINT interrupt_vector = 0;
-    bool interrupt_queued = false;            // an ISR call waits in the work queue
-    bool deferred_queued = false;             // the deferred handler waits
-    int unquieted_rounds = 0;                 // deferred handlers after which the line stayed up
-    std::optional<sim::EventId> line_sample;  // a look at the line, due as a device event
+    bool interrupt_queued = false;               // an ISR call waits in the work queue
+    std::optional<sim::EventId> deferred_event;  // the deferred handler's way to the queue
+    bool deferred_queued = false;                // the deferred handler waits
+    int unquieted_rounds = 0;                    // deferred handlers after which the line stayed up
+    std::optional<sim::EventId> line_sample;     // a look at the line, due as a device event
 
     std::unique_ptr<ProtocolBinding> binding;
 
@@ -99,6 +100,7 @@ class Host {
 
     // The bound protocol's way in: its work goes through the adapter's queue.
     ProtocolBinding* Binding(NDIS_HANDLE adapter);
+    bool IsRunning(NDIS_HANDLE adapter) const;
     void Submit(NDIS_HANDLE adapter, WorkQueue::Work work);
     NDIS_STATUS CallSend(NDIS_HANDLE adapter, NDIS_PACKET* packet);
     NDIS_STATUS CallRequest(NDIS_HANDLE adapter, RequestKind kind, ULONG oid, void* buffer,

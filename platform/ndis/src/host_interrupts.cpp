@@ -96,8 +96,10 @@ void Host::RunIsr(NDIS_HANDLE handle) {
     });
     if (recognised && queue_handler) {
         adapter.deferred_queued = true;
-        scheduler_.After(0, [this, handle] {
-            Adapter(handle)->work.Submit([this, handle] { RunDeferredHandler(handle); });
+        adapter.deferred_event = scheduler_.After(0, [this, handle] {
+            AdapterState& state = *Adapter(handle);
+            state.deferred_event.reset();
+            state.work.Submit([this, handle] { RunDeferredHandler(handle); });
         });
     }
 }

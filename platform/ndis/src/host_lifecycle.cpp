@@ -33,8 +33,11 @@ Host::~Host() {
     }
     for (auto& [handle, adapter] : adapters_) {
         bus_.SetInterruptListener(adapter->description.slot, nullptr);
-        if (adapter->line_sample) {
-            scheduler_.Cancel(*adapter->line_sample);
+        for (const std::optional<sim::EventId>& event :
+             {adapter->line_sample, adapter->deferred_event}) {
+            if (event) {
+                scheduler_.Cancel(*event);
+            }
         }
     }
 }

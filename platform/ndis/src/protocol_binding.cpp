@@ -13,6 +13,10 @@ constexpr UCHAR kFreshPattern = 0xCD;
 
 void ProtocolBinding::Send(NDIS_PACKET* packet) {
     host_.Submit(adapter_, [this, packet] {
+        if (!host_.IsRunning(adapter_)) {
+            send_completions_.push_back({packet, NDIS_STATUS_FAILURE});
+            return;
+        }
         if (out_of_resources_ || !waiting_sends_.empty()) {
             waiting_sends_.push_back(packet);
             return;
@@ -44,6 +48,10 @@ void ProtocolBinding::SendNow(NDIS_PACKET* packet) {
 }
 
 void ProtocolBinding::SendWaiting() {
+    if (!host_.IsRunning(adapter_)) {
+        FailWaitingSends();
+        return;
+    }
     while (!out_of_resources_ && !waiting_sends_.empty()) {
         NDIS_PACKET* packet = waiting_sends_.front();
         waiting_sends_.pop_front();
@@ -89,6 +97,12 @@ void ProtocolBinding::Set(ULONG oid, std::vector<UCHAR> data) {
 
 void ProtocolBinding::StartNextRequest() {
     if (pending_request_ || waiting_requests_.empty()) {
+        return;
+    }
+    if (!host_.IsRunning(adapter_)) {
+        std::unique_ptr<Request> request = std::move(waiting_requests_.front());
+        waiting_requests_.pop_front();
+        Finish(std::move(request), NDIS_STATUS_FAILURE, false);
         return;
     }
     pending_request_ = std::move(waiting_requests_.front());
@@ -169,7 +183,16 @@ void ProtocolBinding::OnReceiveComplete() {
     ++receive_completes_;
 }
 
+void ProtocolBinding::FailWaitingSends() {
+    for (NDIS_PACKET* packet : waiting_sends_) {
+        send_completions_.push_back({packet, NDIS_STATUS_FAILURE});
+    }
+    waiting_sends_.clear();
+}
+
+// Sends NDIS still holds go back to the protocol failed; what the miniport holds is its fault.
 void ProtocolBinding::CheckHalted() {
+    FailWaitingSends();
     if (!in_miniport_.empty()) {
         host_.Complain(adapter_, "halted with " + std::to_string(in_miniport_.size()) +
                                      " sends not completed");

@@ -271,6 +271,22 @@ TEST_F(Binding, HoldsSendsWhileTheMiniportIsBusyOrOutOfResourcesAndRetriesThemIn
               std::vector<std::string>{"send completed for a packet the miniport does not hold"});
 }
 
+TEST_F(Binding, GivesBackFailedWhatAHaltLeavesAndWhatComesAfter) {
+    TestPacket first(14), second(14), held(14), late(14);
+    Protocol().Send(&first.packet);
+    Protocol().Send(&second.packet);
+    Protocol().Send(&held.packet);
+    host.HaltAdapter(adapter);
+    Protocol().Send(&late.packet);
+    Protocol().Query(kOidAnswered, 4);
+    EXPECT_EQ(Protocol().SendCompletions(),
+              (std::vector<SendCompletion>{{&held.packet, NDIS_STATUS_FAILURE},
+                                           {&late.packet, NDIS_STATUS_FAILURE}}));
+    ASSERT_EQ(Protocol().RequestCompletions().size(), 1u);
+    EXPECT_EQ(Protocol().RequestCompletions()[0].status, NDIS_STATUS_FAILURE);
+    EXPECT_EQ(Violations(), std::vector<std::string>{"halted with 2 sends not completed"});
+}
+
 TEST_F(Binding, PassesOneRequestAtATimeAndCompletesEachOnce) {
     Protocol().Set(kOidAnswered, {0x44, 0x33, 0x22, 0x11});
     Protocol().Query(kOidPended, 4);

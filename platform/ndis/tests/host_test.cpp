@@ -43,6 +43,7 @@ struct TestDriver {
     BOOLEAN request_isr;
     UINT vector;
     TestAdapter* last_adapter;
+    bool leave_line_up = false;  // the deferred handler acknowledges nothing
 };
 
 TestDriver& Driver() {
@@ -72,7 +73,9 @@ void HandleInterrupt(void* context) {
     auto* adapter = static_cast<TestAdapter*>(context);
     ++adapter->handler_runs;
     Ran(*adapter, 'D');
-    WRITE_PORT_USHORT(0xE000 + REG_EV_ACK, EV_ALL);
+    if (!Driver().leave_line_up) {
+        WRITE_PORT_USHORT(0xE000 + REG_EV_ACK, EV_ALL);
+    }
 }
 
 void Tick(void*, void* context, void*, void*) {
@@ -449,6 +452,19 @@ TEST_F(Host, ServesWhatCameDuringAHandlerAfterItInOrderFromTheTopLevel) {
     EXPECT_EQ(order(), "ITD");
     host->HaltAdapter(adapter);
     EXPECT_EQ(Violations(), std::vector<std::string>{});
+}
+
+TEST_F(Host, GivesUpOnALineTheDriverNeverQuiets) {
+    ASSERT_EQ(Load(WindowsVersion::kWindowsXp, {true, TRUE, 10, nullptr, true}),
+              NDIS_STATUS_SUCCESS);
+    const NDIS_HANDLE adapter = Add();
+    card.WriteRegister(REG_INT_EN, EV_CMD);
+    card.WriteRegister(REG_COMMAND, 0x0001);
+    scheduler.Advance(1000);
+    EXPECT_EQ(Adapter(adapter).isr_runs, 64);
+    EXPECT_EQ(Adapter(adapter).handler_runs, 64);
+    EXPECT_EQ(Violations(), std::vector<std::string>{"interrupt line never quieted"});
+    host->HaltAdapter(adapter);
 }
 
 TEST_F(Host, DeliversInterruptsOnlyOnTheConnectedLine) {

@@ -49,7 +49,8 @@ class ProtocolBinding {
 
     // NdisSend: the packet stays the caller's until its completion is recorded. NDIS holds it
     // while the miniport is busy or out of resources, and retries after
-    // NdisMSendResourcesAvailable or the next completion.
+    // NdisMSendResourcesAvailable or the next completion. Sends and requests that come to an
+    // adapter that no longer runs complete with NDIS_STATUS_FAILURE.
     void Send(NDIS_PACKET* packet);
     // NdisRequest: one request at a time reaches the miniport; the rest wait in order.
     void Query(ULONG oid, ULONG buffer_length);
@@ -89,6 +90,7 @@ class ProtocolBinding {
 
     void SendNow(NDIS_PACKET* packet);
     void SendWaiting();
+    void FailWaitingSends();
     void StartNextRequest();
     void Finish(std::unique_ptr<Request> request, NDIS_STATUS status, bool pended);
 
