@@ -540,10 +540,14 @@ TEST_F(Host, ReportsWhatTheBusAssignedAndReachesTheDeviceThroughIt) {
         ASSERT_EQ(status, NDIS_STATUS_SUCCESS);
         ASSERT_EQ(list->Count, 3u);
         const CM_PARTIAL_RESOURCE_DESCRIPTOR* d = list->PartialDescriptors;
+        // The start sits 4-aligned in the packed descriptor: read it by value.
+        const auto start = [](const CM_PARTIAL_RESOURCE_DESCRIPTOR& descriptor) -> LONGLONG {
+            return descriptor.u.Port.Start.QuadPart;
+        };
         EXPECT_EQ(d[0].Type, CmResourceTypePort);
-        EXPECT_EQ(d[0].u.Port.Start.QuadPart, 0x300);
+        EXPECT_EQ(start(d[0]), 0x300);
         EXPECT_EQ(d[0].u.Port.Length, 16u);
-        EXPECT_EQ(d[1].u.Port.Start.QuadPart, 0x310);
+        EXPECT_EQ(start(d[1]), 0x310);
         EXPECT_EQ(d[1].u.Port.Length, 8u);
         EXPECT_EQ(d[2].Type, CmResourceTypeInterrupt);
         EXPECT_EQ(d[2].Flags, CM_RESOURCE_INTERRUPT_LATCHED);
