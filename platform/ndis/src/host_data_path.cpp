@@ -25,6 +25,11 @@ bool Host::IsRunning(NDIS_HANDLE handle) const {
     return adapter && adapter->initialized && !adapter->halted;
 }
 
+bool Host::IsResetPending(NDIS_HANDLE handle) const {
+    const AdapterState* adapter = FindAdapter(handle);
+    return adapter && adapter->reset_pending;
+}
+
 // The work itself looks whether the adapter still runs when its turn comes.
 void Host::Submit(NDIS_HANDLE handle, WorkQueue::Work work) {
     Adapter(handle)->work.Submit(std::move(work));

@@ -101,6 +101,7 @@ class Host {
     // The bound protocol's way in: its work goes through the adapter's queue.
     ProtocolBinding* Binding(NDIS_HANDLE adapter);
     bool IsRunning(NDIS_HANDLE adapter) const;
+    bool IsResetPending(NDIS_HANDLE adapter) const;
     void Submit(NDIS_HANDLE adapter, WorkQueue::Work work);
     NDIS_STATUS CallSend(NDIS_HANDLE adapter, NDIS_PACKET* packet);
     NDIS_STATUS CallRequest(NDIS_HANDLE adapter, RequestKind kind, ULONG oid, void* buffer,

@@ -12,6 +12,7 @@ void Host::ResetComplete(NDIS_HANDLE handle, NDIS_STATUS status, BOOLEAN address
     }
     adapter->reset_pending = false;
     reset_completions.push_back({handle, status, addressing_reset != 0});
+    adapter->binding->OnResetComplete();
 }
 
 void Host::WriteErrorLog(NDIS_HANDLE handle, NDIS_ERROR_CODE code, std::vector<ULONG> values) {

@@ -38,8 +38,7 @@ void NdisHost::NotifyPnPEvent(NDIS_HANDLE adapter, NDIS_DEVICE_PNP_EVENT event, 
     host_->NotifyPnPEvent(adapter, event, information);
 }
 bool NdisHost::IsResetPending(NDIS_HANDLE adapter) const {
-    const AdapterState* state = host_->FindAdapter(adapter);
-    return state && state->reset_pending;
+    return host_->IsResetPending(adapter);
 }
 void* NdisHost::AdapterContext(NDIS_HANDLE adapter) const {
     const AdapterState* state = host_->FindAdapter(adapter);

@@ -17,7 +17,7 @@ void ProtocolBinding::Send(NDIS_PACKET* packet) {
             send_completions_.push_back({packet, NDIS_STATUS_FAILURE});
             return;
         }
-        if (out_of_resources_ || !waiting_sends_.empty()) {
+        if (out_of_resources_ || host_.IsResetPending(adapter_) || !waiting_sends_.empty()) {
             waiting_sends_.push_back(packet);
             return;
         }
@@ -52,7 +52,7 @@ void ProtocolBinding::SendWaiting() {
         FailWaitingSends();
         return;
     }
-    while (!out_of_resources_ && !waiting_sends_.empty()) {
+    while (!out_of_resources_ && !host_.IsResetPending(adapter_) && !waiting_sends_.empty()) {
         NDIS_PACKET* packet = waiting_sends_.front();
         waiting_sends_.pop_front();
         SendNow(packet);
@@ -96,7 +96,7 @@ void ProtocolBinding::Set(ULONG oid, std::vector<UCHAR> data) {
 }
 
 void ProtocolBinding::StartNextRequest() {
-    if (pending_request_ || waiting_requests_.empty()) {
+    if (pending_request_ || waiting_requests_.empty() || host_.IsResetPending(adapter_)) {
         return;
     }
     if (!host_.IsRunning(adapter_)) {
@@ -108,11 +108,9 @@ void ProtocolBinding::StartNextRequest() {
     pending_request_ = std::move(waiting_requests_.front());
     waiting_requests_.pop_front();
     Request& request = *pending_request_;
-    request_running_ = true;
     const NDIS_STATUS status = host_.CallRequest(
         adapter_, request.kind, request.oid, request.buffer.data(),
         static_cast<ULONG>(request.buffer.size()), &request.bytes_done, &request.bytes_needed);
-    request_running_ = false;
     if (status == NDIS_STATUS_PENDING) {
         return;
     }
@@ -142,9 +140,15 @@ void ProtocolBinding::Finish(std::unique_ptr<Request> request, NDIS_STATUS statu
         done.data.assign(request->buffer.begin(), request->buffer.begin() + written);
     }
     requests_done_.push_back(std::move(done));
-    if (!waiting_requests_.empty() && !request_running_) {
+    if (!waiting_requests_.empty()) {
         host_.Submit(adapter_, [this] { StartNextRequest(); });
     }
+}
+
+// What NDIS held during the reset goes on, in order.
+void ProtocolBinding::OnResetComplete() {
+    host_.Submit(adapter_, [this] { SendWaiting(); });
+    host_.Submit(adapter_, [this] { StartNextRequest(); });
 }
 
 void ProtocolBinding::TransferOnReceive(UINT offset, UINT bytes) {

@@ -31,6 +31,7 @@ struct DataAdapter {
     void* pended_buffer;
     ULONG* pended_written;
     bool query_pended;
+    bool reset_pended;
     UCHAR frame[32];
     ULONG stored;
 };
@@ -50,6 +51,10 @@ void FinishPended(void*, void* context, void*, void*) {
     adapter->queue_tail = nullptr;
     if (any) {
         NdisMSendResourcesAvailable(adapter->handle);
+    }
+    if (adapter->reset_pended) {
+        adapter->reset_pended = false;
+        NdisMResetComplete(adapter->handle, NDIS_STATUS_SUCCESS, FALSE);
     }
     if (adapter->query_pended) {
         adapter->query_pended = false;
@@ -163,8 +168,11 @@ void Halt(void* context) {
     NdisFreeMemory(context, sizeof(DataAdapter), 0);
 }
 
-NDIS_STATUS Reset(PBOOLEAN, void*) {
-    return NDIS_STATUS_SUCCESS;
+NDIS_STATUS Reset(PBOOLEAN, void* context) {
+    auto* adapter = static_cast<DataAdapter*>(context);
+    adapter->reset_pended = true;
+    NdisMSetTimer(&adapter->timer, 1);
+    return NDIS_STATUS_PENDING;
 }
 
 NTSTATUS Entry(PDRIVER_OBJECT driver_object, PNDIS_STRING registry_path) {
@@ -319,6 +327,25 @@ TEST_F(Binding, PassesOneRequestAtATimeAndCompletesEachOnce) {
     EXPECT_EQ(Violations(), (std::vector<std::string>{"query completed without a pended query",
                                                       "set completed without a pended set",
                                                       "halted with a request not completed"}));
+}
+
+TEST_F(Binding, HoldsSendsAndRequestsWhileAResetIsPending) {
+    TestPacket packet(14);
+    BOOLEAN addressing = FALSE;
+    ASSERT_EQ(host.ResetAdapter(adapter, &addressing), NDIS_STATUS_PENDING);
+    Protocol().Send(&packet.packet);
+    Protocol().Query(kOidAnswered, 4);
+    EXPECT_EQ(Protocol().SendsInMiniport(), 0u);
+    EXPECT_TRUE(Protocol().RequestCompletions().empty());
+    scheduler.Advance(1000);  // the reset completes; what waited goes on
+    EXPECT_EQ(host.ResetCompletions().size(), 1u);
+    EXPECT_EQ(Protocol().RequestCompletions().size(), 1u);
+    EXPECT_EQ(Protocol().SendsInMiniport(), 1u);
+    scheduler.Advance(1000);
+    EXPECT_EQ(Protocol().SendCompletions(),
+              (std::vector<SendCompletion>{{&packet.packet, NDIS_STATUS_SUCCESS}}));
+    host.HaltAdapter(adapter);
+    EXPECT_EQ(Violations(), std::vector<std::string>{});
 }
 
 TEST_F(Binding, RecordsReceivesAndCopiesTheRestThroughTransferData) {

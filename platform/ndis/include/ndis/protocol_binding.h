@@ -52,7 +52,8 @@ class ProtocolBinding {
     // NdisMSendResourcesAvailable or the next completion. Sends and requests that come to an
     // adapter that no longer runs complete with NDIS_STATUS_FAILURE.
     void Send(NDIS_PACKET* packet);
-    // NdisRequest: one request at a time reaches the miniport; the rest wait in order.
+    // NdisRequest: one request at a time reaches the miniport; the rest wait in order. While a
+    // reset is pending NDIS holds sends and requests both.
     void Query(ULONG oid, ULONG buffer_length);
     void Set(ULONG oid, std::vector<UCHAR> data);
     // Every receive from now on asks TransferData for `bytes` bytes from `offset` of the data.
@@ -85,6 +86,7 @@ class ProtocolBinding {
     void OnSendComplete(NDIS_PACKET* packet, NDIS_STATUS status);
     void OnSendResourcesAvailable();
     void OnRequestComplete(RequestKind kind, NDIS_STATUS status);
+    void OnResetComplete();
     // What a halt leaves behind, as complaints.
     void CheckHalted();
 
@@ -107,7 +109,6 @@ class ProtocolBinding {
     std::vector<NDIS_PACKET*> in_miniport_;
     std::deque<std::unique_ptr<Request>> waiting_requests_;
     std::unique_ptr<Request> pending_request_;
-    bool request_running_ = false;  // the request handler is running
     std::optional<std::pair<UINT, UINT>> transfer_;
 };
 
