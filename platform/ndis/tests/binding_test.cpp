@@ -19,6 +19,7 @@ namespace {
 constexpr ULONG kTag = 0x41544144;  // "DATA"
 constexpr ULONG kOidAnswered = 0xFF000001;
 constexpr ULONG kOidPended = 0xFF000002;
+constexpr ULONG kOidCompletedInside = 0xFF000003;  // completed before the handler answers PENDING
 
 // The miniport's adapter: a transmit queue linked through the packets' reserved areas, a
 // one-millisecond timer that finishes everything pended, and the frame it indicates.
@@ -101,6 +102,10 @@ NDIS_STATUS Query(void* context, ULONG oid, void* buffer, ULONG length, PULONG w
         adapter->pended_buffer = buffer;
         adapter->pended_written = written;
         NdisMSetTimer(&adapter->timer, 1);
+        return NDIS_STATUS_PENDING;
+    }
+    if (oid == kOidCompletedInside) {
+        NdisMQueryInformationComplete(adapter->handle, NDIS_STATUS_SUCCESS);
         return NDIS_STATUS_PENDING;
     }
     if (oid != kOidAnswered) {
@@ -300,13 +305,15 @@ TEST_F(Binding, PassesOneRequestAtATimeAndCompletesEachOnce) {
     Protocol().Query(kOidPended, 4);
     Protocol().Query(kOidAnswered, 4);  // waits for the pended query
     Protocol().Query(kOidAnswered, 2);
+    Protocol().Query(kOidCompletedInside, 4);
+    Protocol().Query(0xFF0000FF, 4);
     EXPECT_TRUE(Protocol().RequestPending());
     EXPECT_EQ(Protocol().RequestCompletions().size(), 1u);
     scheduler.Advance(1000);
     scheduler.Advance(1000);
 
     const std::vector<RequestCompletion>& done = Protocol().RequestCompletions();
-    ASSERT_EQ(done.size(), 4u);
+    ASSERT_EQ(done.size(), 6u);
     EXPECT_EQ(done[0].kind, RequestKind::kSet);
     EXPECT_EQ(done[0].bytes_done, 4u);
     EXPECT_EQ(done[1].oid, kOidPended);
@@ -316,6 +323,8 @@ TEST_F(Binding, PassesOneRequestAtATimeAndCompletesEachOnce) {
     EXPECT_FALSE(done[2].pended);
     EXPECT_EQ(done[3].status, NDIS_STATUS_INVALID_LENGTH);
     EXPECT_EQ(done[3].bytes_needed, 4u);
+    EXPECT_TRUE(done[4].pended);
+    EXPECT_EQ(done[5].status, NDIS_STATUS_INVALID_OID) << "the one behind goes on";
     EXPECT_FALSE(Protocol().RequestPending());
 
     host.RunAsHandler(adapter, [&] {
