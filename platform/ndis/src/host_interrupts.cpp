@@ -7,7 +7,7 @@ namespace hvw::ndis {
 namespace {
 
 // An interrupt line that the driver keeps claiming but never quiets is a stuck card or driver;
-// the host gives up after this many rounds in one delivery.
+// the host stops serving it again by itself after this many deferred handlers in a row.
 constexpr int kMaxInterruptRounds = 64;
 
 }  // namespace
@@ -122,11 +122,11 @@ void Host::RunDeferredHandler(NDIS_HANDLE handle) {
         adapter.unquieted_rounds = 0;
         return;
     }
-    if (++adapter.unquieted_rounds == kMaxInterruptRounds) {
+    if (++adapter.unquieted_rounds < kMaxInterruptRounds) {
+        ScheduleLineSample(handle);
+    } else if (adapter.unquieted_rounds == kMaxInterruptRounds) {
         Complain(handle, "interrupt line never quieted");
-        return;
     }
-    ScheduleLineSample(handle);
 }
 
 }  // namespace hvw::ndis

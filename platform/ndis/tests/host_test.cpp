@@ -463,6 +463,10 @@ TEST_F(Host, GivesUpOnALineTheDriverNeverQuiets) {
     scheduler.Advance(1000);
     EXPECT_EQ(Adapter(adapter).isr_runs, 64);
     EXPECT_EQ(Adapter(adapter).handler_runs, 64);
+    card.WriteRegister(REG_INT_EN, 0);  // the line moves: looked at once more, no new storm
+    card.WriteRegister(REG_INT_EN, EV_CMD);
+    scheduler.Advance(1000);
+    EXPECT_EQ(Adapter(adapter).isr_runs, 65);
     EXPECT_EQ(Violations(), std::vector<std::string>{"interrupt line never quieted"});
     host->HaltAdapter(adapter);
 }
