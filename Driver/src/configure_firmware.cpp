@@ -90,7 +90,9 @@ void Write(AdapterContext& adapter, USHORT rid, ULONG value, ULONG& word, ULONG 
     }
 }
 
-// Steps 1 to 3: a field keeps its last value when the firmware does not answer.
+// The download buffer's place and the primary and station firmware levels; a field keeps its
+// last value when the firmware does not answer. An old station firmware leaves IBSS to the
+// driver.
 void ReadLevels(AdapterContext& adapter, Failures& failures) {
     ReadResult record;
     Read(adapter, RID_DOWNLOAD_BUFFER, record);
@@ -123,7 +125,8 @@ UCHAR LowByte(USHORT word) {
     return static_cast<UCHAR>(word & 0xFF);
 }
 
-// Steps 4 and 5.
+// The station firmware's version code: major, minor and variant from its identity, the build
+// from the build sequence.
 void ReadVersion(AdapterContext& adapter, Failures& failures) {
     ReadResult record;
     Read(adapter, RID_STATION_IDENTITY, record);
@@ -164,7 +167,7 @@ void CopyFirmwareIdText(AdapterContext& adapter, const ReadResult& record) {
     }
 }
 
-// Steps 6 to 8.
+// Serial number, firmware identity text and WEP capability, each cleared before it is read.
 void ReadIdentity(AdapterContext& adapter, Failures& failures) {
     ReadResult record;
     NdisZeroMemory(adapter.NicSerialNumber, kSerialNumberBytes);
@@ -206,7 +209,8 @@ USHORT AuthenticationOf(const AdapterContext& adapter) {
                                                                                  : kAuthSharedKey;
 }
 
-// Steps 11 to 13. The domain is data word 1, so a record without it counts as unusable.
+// Regulatory domain, allowed channels and PHY type, with a default for each the firmware does
+// not give. The domain is data word 1, so a record without it counts as unusable.
 void ReadRadioFacts(AdapterContext& adapter, Failures& failures) {
     ReadResult record;
     adapter.regulatory_domain = kDefaultRegulatoryDomain;
@@ -234,7 +238,8 @@ void ReadRadioFacts(AdapterContext& adapter, Failures& failures) {
     }
 }
 
-// Steps 14 to 25.
+// The one-word records: the station's values from the parameters and the longest frame, then
+// promiscuous reception and host scans off.
 void WriteStationValues(AdapterContext& adapter, Failures& failures) {
     const USHORT power_save = adapter.PSMode == 2 ? 1 : 0;
     struct WordStep {
@@ -292,7 +297,7 @@ BOOLEAN WriteTextRecord(AdapterContext& adapter, USHORT rid, const UCHAR* text, 
     return WriteRecord(adapter, record);
 }
 
-// Steps 26 to 28.
+// Station name, and the desired SSID, which also names an IBSS the station starts.
 void WriteNames(AdapterContext& adapter, Failures& failures) {
     if (!WriteTextRecord(adapter, RID_STATION_NAME, adapter.station_name.text,
                          NarrowTextLength(adapter.station_name))) {
@@ -316,7 +321,7 @@ bool AwaitAllocation(AdapterContext& adapter) {
     return false;
 }
 
-// Step 29.
+// The card forgot its transmit buffers: three are allocated again and join the free list.
 void AllocateTxBuffers(AdapterContext& adapter, Failures& failures) {
     for (UINT i = 0; i < kTxBufferCount; ++i) {
         USHORT status = 0;
@@ -331,7 +336,8 @@ void AllocateTxBuffers(AdapterContext& adapter, Failures& failures) {
     }
 }
 
-// Steps 30 and 31.
+// The card's own address, and the address in use: the override when one is set, written to the
+// card unless the card already has it.
 void ConfigureAddresses(AdapterContext& adapter, Failures& failures) {
     if (!ReadOwnMacAddress(adapter, adapter.permanent_mac_address)) {
         failures.b |= kFailPermanentAddress;
