@@ -1,5 +1,6 @@
 #include "hvxwnds/buffer_access.h"
 
+#include "busy_wait.h"
 #include "hvxwnds/registers.h"
 #include "mac_registers.h"
 
@@ -7,7 +8,6 @@ namespace hvxwnds {
 namespace {
 
 constexpr ULONG kPositionPolls = 5000;
-constexpr ULONG kPollMicroseconds = 10;
 
 struct Path {
     UCHAR bit;
@@ -38,13 +38,8 @@ void ReleasePath(AdapterContext& adapter, const Path& path) {
 }
 
 bool WaitPositioned(const AdapterContext& adapter, const Path& path) {
-    for (ULONG polls = 0; polls < kPositionPolls; ++polls) {
-        if ((ReadRegister(adapter, path.offset) & OFFSET_BUSY) == 0) {
-            return true;
-        }
-        KeStallExecutionProcessor(kPollMicroseconds);
-    }
-    return false;
+    return PollUntil(kPositionPolls,
+                     [&] { return (ReadRegister(adapter, path.offset) & OFFSET_BUSY) == 0; });
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "busy_wait.h"
 #include "hvxwnds/commands.h"
 #include "hvxwnds/error_log.h"
 #include "hvxwnds/parameters.h"
@@ -49,7 +50,6 @@ constexpr USHORT kLowestLevelWithBothAuthentications = 6;
 constexpr USHORT kMaxDataLength = 1516;
 constexpr USHORT kTxBufferBytes = 1600;
 constexpr ULONG kAllocationPolls = 10000;
-constexpr ULONG kPollMicroseconds = 10;
 constexpr UINT kRangeTopWord = 4;
 constexpr UINT kFirmwareIdMaxCharacters = kFirmwareIdTextBytes - 1;
 
@@ -312,13 +312,8 @@ void WriteNames(AdapterContext& adapter, Failures& failures) {
 }
 
 bool AwaitAllocation(AdapterContext& adapter) {
-    for (ULONG polls = 0; polls < kAllocationPolls; ++polls) {
-        if (ReadRegister(adapter, REG_EV_STAT) & EV_ALLOC) {
-            return true;
-        }
-        KeStallExecutionProcessor(kPollMicroseconds);
-    }
-    return false;
+    return PollUntil(kAllocationPolls,
+                     [&] { return (ReadRegister(adapter, REG_EV_STAT) & EV_ALLOC) != 0; });
 }
 
 // The card forgot its transmit buffers: three are allocated again and join the free list.

@@ -1,5 +1,6 @@
 #include "hvxwnds/restart.h"
 
+#include "busy_wait.h"
 #include "hvxwnds/commands.h"
 #include "hvxwnds/miniport.h"
 #include "hvxwnds/registers.h"
@@ -13,7 +14,6 @@ namespace {
 constexpr UCHAR kInterruptMask = EV_RX | EV_ALLOC | EV_INFO;
 constexpr UINT kTimerPeriodMs = 1000;
 constexpr ULONG kFinalBusyPolls = 100000;
-constexpr ULONG kPollMicroseconds = 10;
 
 void StopTimer(AdapterContext& adapter) {
     if (adapter.timer_running) {
@@ -88,12 +88,9 @@ BOOLEAN RestartMac(AdapterContext& adapter) {
     if (!StartPort(adapter)) {
         return FALSE;
     }
-    for (ULONG polls = 0; polls < kFinalBusyPolls; ++polls) {
-        if ((ReadRegister(adapter, REG_COMMAND) & COMMAND_BUSY) == 0) {
-            break;
-        }
-        KeStallExecutionProcessor(kPollMicroseconds);
-    }
+    // A controller still busy after this is not an error.
+    PollUntil(kFinalBusyPolls,
+              [&] { return (ReadRegister(adapter, REG_COMMAND) & COMMAND_BUSY) == 0; });
     EnableInterrupt(&adapter);
     adapter.timer_running = 1;
     NdisMSetPeriodicTimer(&adapter.periodic_timer, kTimerPeriodMs);
