@@ -24,9 +24,9 @@ constexpr Path kPaths[] = {
 // Takes a free path; none when both are in use.
 const Path* TakePath(AdapterContext& adapter) {
     for (UINT i = 0; i < 2; ++i) {
-        if ((adapter.path_busy & kPaths[i].bit) == 0) {
-            adapter.path_busy |= kPaths[i].bit;
-            ++adapter.path_uses[i];
+        if ((adapter.controller.path_busy & kPaths[i].bit) == 0) {
+            adapter.controller.path_busy |= kPaths[i].bit;
+            ++adapter.controller.path_uses[i];
             return &kPaths[i];
         }
     }
@@ -34,7 +34,7 @@ const Path* TakePath(AdapterContext& adapter) {
 }
 
 void ReleasePath(AdapterContext& adapter, const Path& path) {
-    adapter.path_busy = static_cast<UCHAR>(adapter.path_busy & ~path.bit);
+    adapter.controller.path_busy = static_cast<UCHAR>(adapter.controller.path_busy & ~path.bit);
 }
 
 bool WaitPositioned(const AdapterContext& adapter, const Path& path) {
@@ -65,7 +65,7 @@ BOOLEAN WriteBap(AdapterContext& adapter, USHORT buffer_id, USHORT offset, const
     WriteDataWords(adapter, path->data, data, length / 2);
     if (length & 1) {
         WriteRegister8(adapter, path->data, data[length - 1]);
-        ++adapter.odd_length_writes;
+        ++adapter.controller.odd_length_writes;
     }
     ReleasePath(adapter, *path);
     return TRUE;
@@ -82,7 +82,7 @@ BOOLEAN ReadBap(AdapterContext& adapter, USHORT buffer_id, USHORT offset, UCHAR*
     WriteRegister(adapter, path->select, buffer_id);
     const bool odd_offset = (offset & 1) != 0;
     if (odd_offset) {
-        ++adapter.odd_offset_reads;
+        ++adapter.controller.odd_offset_reads;
     }
     WriteRegister(adapter, path->offset, static_cast<USHORT>(offset & ~1u));
     if (!WaitPositioned(adapter, *path)) {
@@ -97,7 +97,7 @@ BOOLEAN ReadBap(AdapterContext& adapter, USHORT buffer_id, USHORT offset, UCHAR*
     ReadDataWords(adapter, path->data, destination, remaining / 2);
     if (remaining & 1) {
         destination[remaining - 1] = ReadRegister8(adapter, path->data);
-        ++adapter.odd_length_reads;
+        ++adapter.controller.odd_length_reads;
     }
     ReleasePath(adapter, *path);
     return TRUE;
