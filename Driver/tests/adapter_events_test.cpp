@@ -60,8 +60,8 @@ TEST(Reset, OverrideAddressIsCurrentWhileThePermanentOneStaysTheCards) {
     const AdapterContext& adapter = machine.Adapter();
     const auto own = machine.card.Profile().mac_address;
     const UCHAR wanted[] = {0x02, 0x00, 0x00, 0xAB, 0xCD, 0xEF};
-    EXPECT_TRUE(std::equal(own.begin(), own.end(), adapter.permanent_mac_address));
-    EXPECT_TRUE(std::equal(wanted, wanted + 6, adapter.current_mac_address));
+    EXPECT_TRUE(std::equal(own.begin(), own.end(), adapter.card.permanent_mac_address));
+    EXPECT_TRUE(std::equal(wanted, wanted + 6, adapter.station.current_mac_address));
     EXPECT_EQ(machine.card.Record(RID_OWN_MAC_ADDRESS),
               (std::vector<std::uint16_t>{0x0002, 0xAB00, 0xEFCD}));
     machine.Halt();
@@ -140,15 +140,15 @@ TEST(Interrupts, RaisedDuringAHandlerAreServedAfterIt) {
         TestMachine machine(profile);
         ASSERT_EQ(machine.Start(), NDIS_STATUS_SUCCESS);
         machine.Run([&](AdapterContext& adapter) {
-            adapter.interrupt_watchdog = 5;
+            adapter.link.interrupt_watchdog = 5;
             USHORT status = 0;
             ASSERT_TRUE(IssueCommand1(adapter, CMD_ALLOCATE, 1600, kTimeoutBuffer, &status));
             KeStallExecutionProcessor(100);
             EXPECT_TRUE(machine.card.EventStatus() & EV_ALLOC);
-            EXPECT_EQ(adapter.interrupt_watchdog, 5) << "not while the handler runs";
+            EXPECT_EQ(adapter.link.interrupt_watchdog, 5) << "not while the handler runs";
         });
         EXPECT_EQ(machine.card.EventStatus() & EV_ALLOC, 0);
-        EXPECT_EQ(machine.Adapter().interrupt_watchdog, 0);
+        EXPECT_EQ(machine.Adapter().link.interrupt_watchdog, 0);
         EXPECT_EQ(machine.card.ReadRegister(REG_INT_EN), 0x89);
         machine.Halt();
         EXPECT_TRUE(machine.Violations().empty());

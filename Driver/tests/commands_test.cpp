@@ -117,10 +117,5 @@ INSTANTIATE_TEST_SUITE_P(AccessModes, Commands,
                                         : "Memory";
                          });
 
-TEST(ByteSwap16, ExchangesTheBytes) {
-    static_assert(ByteSwap16(0x1234) == 0x3412);
-    static_assert(ByteSwap16(0x00FF) == 0xFF00);
-}
-
 }  // namespace
 }  // namespace hvxwnds::testing

@@ -250,10 +250,10 @@ TEST(Allocation, UnconfirmedLeavesTwoBuffersFree) {
     machine.card.Faults().commands[CMD_ALLOCATE] = UnconfirmedOnce();
     ASSERT_EQ(machine.Start(), NDIS_STATUS_SUCCESS);
     const AdapterContext& adapter = machine.Adapter();
-    EXPECT_EQ(adapter.tx_free_count, 2);
-    ASSERT_NE(adapter.tx_free.head, nullptr);
-    EXPECT_EQ(adapter.tx_free.head->next, adapter.tx_free.tail);
-    EXPECT_NE(adapter.tx_free.head->fid, adapter.tx_free.tail->fid);
+    EXPECT_EQ(adapter.transmit.tx_free_count, 2);
+    ASSERT_NE(adapter.transmit.tx_free.head, nullptr);
+    EXPECT_EQ(adapter.transmit.tx_free.head->next, adapter.transmit.tx_free.tail);
+    EXPECT_NE(adapter.transmit.tx_free.head->fid, adapter.transmit.tx_free.tail->fid);
 }
 
 struct FactsCase {
@@ -276,7 +276,7 @@ TEST_P(FirmwareFacts, ReadAtConfiguration) {
 }
 
 std::string IdText(const AdapterContext& a) {
-    const char* text = reinterpret_cast<const char*>(a.firmware_id_text);
+    const char* text = reinterpret_cast<const char*>(a.card.firmware_id_text);
     return std::string(text, strnlen(text, kFirmwareIdTextBytes));
 }
 
@@ -299,21 +299,22 @@ Words AfterZeroWord(const std::string& text) {
 INSTANTIATE_TEST_SUITE_P(
     Records, FirmwareFacts,
     ::testing::Values(
-        FactsCase{"DefaultFirmware", [](TestMachine&) {},
-                  [](const AdapterContext& a) {
-                      EXPECT_EQ(a.download_buffer_page, 0x0800);
-                      EXPECT_EQ(a.download_buffer_length, 0x2000);
-                      EXPECT_EQ(a.primary_firmware_level, 2);
-                      EXPECT_EQ(a.station_firmware_level, 8);
-                      EXPECT_EQ(a.FirmwareVersionCode, 0x04010700u);  // build 4, 1.7, variant 0
-                      EXPECT_EQ(IdText(a), "HVW2410A-STA");
-                      EXPECT_EQ(std::string(reinterpret_cast<const char*>(a.NicSerialNumber), 12),
-                                "HVW000000001");
-                      EXPECT_EQ(a.wep_capable, 1);
-                      EXPECT_EQ(a.regulatory_domain, 0x10);
-                      EXPECT_EQ(a.channel_mask, 0x07FF);
-                      EXPECT_EQ(a.phy_type, 2);
-                  }},
+        FactsCase{
+            "DefaultFirmware", [](TestMachine&) {},
+            [](const AdapterContext& a) {
+                EXPECT_EQ(a.card.download_buffer_page, 0x0800);
+                EXPECT_EQ(a.card.download_buffer_length, 0x2000);
+                EXPECT_EQ(a.card.primary_firmware_level, 2);
+                EXPECT_EQ(a.card.station_firmware_level, 8);
+                EXPECT_EQ(a.card.FirmwareVersionCode, 0x04010700u);  // build 4, 1.7, variant 0
+                EXPECT_EQ(IdText(a), "HVW2410A-STA");
+                EXPECT_EQ(std::string(reinterpret_cast<const char*>(a.card.NicSerialNumber), 12),
+                          "HVW000000001");
+                EXPECT_EQ(a.card.wep_capable, 1);
+                EXPECT_EQ(a.card.regulatory_domain, 0x10);
+                EXPECT_EQ(a.card.channel_mask, 0x07FF);
+                EXPECT_EQ(a.card.phy_type, 2);
+            }},
         FactsCase{"MachineFacts",
                   [](TestMachine& m) {
                       m.card.SetRecord(RID_REGULATORY_DOMAIN, {1, 0x30});
@@ -323,10 +324,10 @@ INSTANTIATE_TEST_SUITE_P(
                       m.card.SetRecord(RID_BUILD_SEQUENCE, {1, 0x1F});
                   },
                   [](const AdapterContext& a) {
-                      EXPECT_EQ(a.regulatory_domain, 0x30);
-                      EXPECT_EQ(a.channel_mask, 0x1FFF);
-                      EXPECT_EQ(a.phy_type, 5);
-                      EXPECT_EQ(a.FirmwareVersionCode, 0x1F010802u);
+                      EXPECT_EQ(a.card.regulatory_domain, 0x30);
+                      EXPECT_EQ(a.card.channel_mask, 0x1FFF);
+                      EXPECT_EQ(a.card.phy_type, 5);
+                      EXPECT_EQ(a.card.FirmwareVersionCode, 0x1F010802u);
                   }},
         FactsCase{"FallbacksWhenMissing",
                   [](TestMachine& m) {
@@ -336,15 +337,15 @@ INSTANTIATE_TEST_SUITE_P(
                       m.card.RemoveRecord(RID_SERIAL_NUMBER);
                   },
                   [](const AdapterContext& a) {
-                      EXPECT_EQ(a.regulatory_domain, 0x10);
-                      EXPECT_EQ(a.channel_mask, 0x07FF);
-                      EXPECT_EQ(a.phy_type, 2);
-                      EXPECT_TRUE(std::all_of(a.NicSerialNumber, a.NicSerialNumber + 12,
+                      EXPECT_EQ(a.card.regulatory_domain, 0x10);
+                      EXPECT_EQ(a.card.channel_mask, 0x07FF);
+                      EXPECT_EQ(a.card.phy_type, 2);
+                      EXPECT_TRUE(std::all_of(a.card.NicSerialNumber, a.card.NicSerialNumber + 12,
                                               [](UCHAR b) { return b == 0; }));
                   }},
         FactsCase{"DomainRecordWithoutItsWordFallsBack",
                   [](TestMachine& m) { m.card.SetRecord(RID_REGULATORY_DOMAIN, {1}); },
-                  [](const AdapterContext& a) { EXPECT_EQ(a.regulatory_domain, 0x10); }},
+                  [](const AdapterContext& a) { EXPECT_EQ(a.card.regulatory_domain, 0x10); }},
         FactsCase{"IdTextEndsAtNul",
                   [](TestMachine& m) {
                       m.card.SetRecord(RID_FIRMWARE_ID, AfterZeroWord(std::string("AB\0CD", 5)));
@@ -370,7 +371,7 @@ INSTANTIATE_TEST_SUITE_P(
                   [](const AdapterContext& a) { EXPECT_EQ(IdText(a), ""); }},
         FactsCase{"NoPrivacy",
                   [](TestMachine& m) { m.card.SetRecord(RID_PRIVACY_IMPLEMENTED, {0}); },
-                  [](const AdapterContext& a) { EXPECT_EQ(a.wep_capable, 0); }}),
+                  [](const AdapterContext& a) { EXPECT_EQ(a.card.wep_capable, 0); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Configuration, OldStationFirmwareForcesTheDriverSideIbss) {
@@ -379,8 +380,8 @@ TEST(Configuration, OldStationFirmwareForcesTheDriverSideIbss) {
     TestMachine machine(profile);
     machine.SetString("NetworkType", "0");
     ASSERT_EQ(machine.Start(), NDIS_STATUS_SUCCESS);
-    EXPECT_EQ(machine.Adapter().IBSSInDriver, 1);
-    EXPECT_EQ(machine.Adapter().port_type, 4u);
+    EXPECT_EQ(machine.Adapter().station.IBSSInDriver, 1);
+    EXPECT_EQ(machine.Adapter().station.port_type, 4u);
     EXPECT_EQ(machine.card.EnabledPortType(), std::optional<std::uint16_t>(1));  // scanning
 }
 
@@ -392,7 +393,7 @@ TEST(Configuration, OverrideEqualToTheCardsAddressIsNotWrittenAgain) {
         EXPECT_FALSE(command.code == CMD_ACCESS_WRITE && command.params[0] == RID_OWN_MAC_ADDRESS);
     }
     const UCHAR own[] = {0x02, 0x48, 0x56, 0x24, 0x10, 0x01};
-    EXPECT_TRUE(std::equal(own, own + 6, machine.Adapter().current_mac_address));
+    EXPECT_TRUE(std::equal(own, own + 6, machine.Adapter().station.current_mac_address));
 }
 
 TEST(Restart, RadioOffConfiguresThenLeavesTheMacDisabled) {
@@ -402,7 +403,7 @@ TEST(Restart, RadioOffConfiguresThenLeavesTheMacDisabled) {
     ASSERT_EQ(machine.Start(), NDIS_STATUS_SUCCESS);
     EXPECT_EQ(machine.card.Record(RID_STATION_NAME), TextRecord("quiet"));
     EXPECT_FALSE(machine.card.PortEnabled());
-    EXPECT_EQ(machine.Adapter().timer_running, 0);
+    EXPECT_EQ(machine.Adapter().link.timer_running, 0);
     EXPECT_EQ(machine.card.ReadRegister(REG_INT_EN), 0);
     BOOLEAN restarted = TRUE;
     machine.Run([&](AdapterContext& a) { restarted = RestartMac(a); });
@@ -415,18 +416,18 @@ TEST(Restart, ResetsTheCardStateAndAllocatesThreeBuffers) {
     TestMachine machine;
     ASSERT_EQ(machine.Start(), NDIS_STATUS_SUCCESS);
     machine.Run([](AdapterContext& a) {
-        a.tx_write_counter = 77;
-        a.tally_sums[5] = 9;
-        a.current_bssid[0] = 0x42;
-        a.disconnect_countdown = 3;
+        a.transmit.tx_write_counter = 77;
+        a.link.tally_sums[5] = 9;
+        a.link.current_bssid[0] = 0x42;
+        a.link.disconnect_countdown = 3;
         ASSERT_TRUE(RestartMac(a));
-        EXPECT_EQ(a.tx_write_counter, 1);
-        EXPECT_EQ(a.tally_sums[5], 0u);
-        EXPECT_EQ(a.current_bssid[0], 0);
-        EXPECT_EQ(a.disconnect_countdown, -1);
-        EXPECT_EQ(a.tx_free_count, 3);
-        EXPECT_EQ(a.tx_used.head, nullptr);
-        EXPECT_EQ(a.timer_running, 1);
+        EXPECT_EQ(a.transmit.tx_write_counter, 1);
+        EXPECT_EQ(a.link.tally_sums[5], 0u);
+        EXPECT_EQ(a.link.current_bssid[0], 0);
+        EXPECT_EQ(a.link.disconnect_countdown, -1);
+        EXPECT_EQ(a.transmit.tx_free_count, 3);
+        EXPECT_EQ(a.transmit.tx_used.head, nullptr);
+        EXPECT_EQ(a.link.timer_running, 1);
     });
     EXPECT_EQ(machine.card.AllocatedBuffers(), 3u);
     EXPECT_TRUE(machine.Violations().empty());

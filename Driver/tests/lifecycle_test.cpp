@@ -29,13 +29,13 @@ TEST_P(EachAccessMode, InitialisesRunsAndHaltsCleanly) {
     TestMachine machine(GetParam().profile, GetParam().family);
     ASSERT_EQ(machine.Start(), NDIS_STATUS_SUCCESS);
     const AdapterContext& adapter = machine.Adapter();
-    EXPECT_EQ(adapter.access_mode, GetParam().access_mode);
-    EXPECT_EQ(adapter.current_lookahead, 1500u);
-    EXPECT_EQ(adapter.LinkState, LINK_STATE_SEARCHING);
+    EXPECT_EQ(adapter.card.access_mode, GetParam().access_mode);
+    EXPECT_EQ(adapter.receive.current_lookahead, 1500u);
+    EXPECT_EQ(adapter.link.LinkState, LINK_STATE_SEARCHING);
     EXPECT_TRUE(machine.card.PortEnabled());
     const auto mac = machine.card.Profile().mac_address;
-    EXPECT_TRUE(std::equal(mac.begin(), mac.end(), adapter.permanent_mac_address));
-    EXPECT_TRUE(std::equal(mac.begin(), mac.end(), adapter.current_mac_address));
+    EXPECT_TRUE(std::equal(mac.begin(), mac.end(), adapter.card.permanent_mac_address));
+    EXPECT_TRUE(std::equal(mac.begin(), mac.end(), adapter.station.current_mac_address));
     EXPECT_EQ(machine.DriverState().adapter_count, 1u);
 
     machine.scheduler.Advance(3'000'000);  // timer ticks run without complaint
@@ -105,7 +105,7 @@ TEST(Lifecycle, RadioOffInitialisesWithTheMacDisabledAndNoTimer) {
     machine.SetDword("EnableRadio", 0);
     ASSERT_EQ(machine.Start(), NDIS_STATUS_SUCCESS);
     EXPECT_FALSE(machine.card.PortEnabled());
-    EXPECT_FALSE(machine.Adapter().timer_running);
+    EXPECT_FALSE(machine.Adapter().link.timer_running);
     EXPECT_EQ(machine.card.ReadRegister(REG_INT_EN), 0);
     BOOLEAN addressing = FALSE;
     EXPECT_EQ(machine.host.ResetAdapter(machine.adapter, &addressing), NDIS_STATUS_SUCCESS);

@@ -68,7 +68,7 @@ TEST_P(PortStart, RunsItsChain) {
         std::vector<std::uint16_t>(chain.end() - static_cast<long>(c.chain.size()), chain.end()),
         c.chain);
     EXPECT_EQ(machine.card.EnabledPortType(), std::optional<std::uint16_t>(c.enabled_type));
-    EXPECT_EQ(machine.Adapter().LinkState, c.link_state);
+    EXPECT_EQ(machine.Adapter().link.LinkState, c.link_state);
     EXPECT_TRUE(machine.host.ErrorLog().empty());
 }
 
@@ -120,7 +120,7 @@ TEST(PortStartRecords, PseudoIbssTakesTheBssidTheCardMadeUp) {
     ASSERT_EQ(machine.Start(), NDIS_STATUS_SUCCESS);
     const auto bssid = machine.card.Record(RID_CURRENT_BSSID);
     ASSERT_TRUE(bssid);
-    const UCHAR* current = machine.Adapter().current_bssid;
+    const UCHAR* current = machine.Adapter().link.current_bssid;
     EXPECT_EQ(current[0] | current[1] << 8, (*bssid)[0]);
     EXPECT_NE((*bssid)[0], 0);
 }

@@ -47,39 +47,40 @@ TEST_P(StationWrite, WritesItsRecord) {
 
 INSTANTIATE_TEST_SUITE_P(
     Operations, StationWrite,
-    ::testing::Values(WriteCase{"PowerSaveOnNewFirmwareUsesTheAlternateRecord",
-                                7,
-                                [](AdapterContext& a) { return SetPowerSave(a, 2); },
-                                RID_POWER_SAVE_ALT,
-                                {1}},
-                      WriteCase{"PowerSaveOnOldFirmware",
-                                6,
-                                [](AdapterContext& a) { return SetPowerSave(a, 3); },
-                                RID_POWER_SAVE,
-                                {1}},
-                      WriteCase{"PowerSaveOffForOne",
-                                6,
-                                [](AdapterContext& a) { return SetPowerSave(a, 1); },
-                                RID_POWER_SAVE,
-                                {0}},
-                      WriteCase{"OwnChannel",
-                                8,
-                                [](AdapterContext& a) { return SetOwnChannel(a, 6); },
-                                RID_OWN_CHANNEL,
-                                {6},
-                                [](const AdapterContext& a) { EXPECT_EQ(a.DSChannel, 6u); }},
-                      WriteCase{"RtsThreshold",
-                                8,
-                                [](AdapterContext& a) { return SetRtsThreshold(a, 500); },
-                                RID_RTS_THRESHOLD,
-                                {500},
-                                [](const AdapterContext& a) { EXPECT_EQ(a.RTSThresh, 500u); }},
-                      WriteCase{"FragThreshold",
-                                8,
-                                [](AdapterContext& a) { return SetFragThreshold(a, 1000); },
-                                RID_FRAG_THRESHOLD,
-                                {1000},
-                                [](const AdapterContext& a) { EXPECT_EQ(a.FragThresh, 1000u); }}),
+    ::testing::Values(
+        WriteCase{"PowerSaveOnNewFirmwareUsesTheAlternateRecord",
+                  7,
+                  [](AdapterContext& a) { return SetPowerSave(a, 2); },
+                  RID_POWER_SAVE_ALT,
+                  {1}},
+        WriteCase{"PowerSaveOnOldFirmware",
+                  6,
+                  [](AdapterContext& a) { return SetPowerSave(a, 3); },
+                  RID_POWER_SAVE,
+                  {1}},
+        WriteCase{"PowerSaveOffForOne",
+                  6,
+                  [](AdapterContext& a) { return SetPowerSave(a, 1); },
+                  RID_POWER_SAVE,
+                  {0}},
+        WriteCase{"OwnChannel",
+                  8,
+                  [](AdapterContext& a) { return SetOwnChannel(a, 6); },
+                  RID_OWN_CHANNEL,
+                  {6},
+                  [](const AdapterContext& a) { EXPECT_EQ(a.station.DSChannel, 6u); }},
+        WriteCase{"RtsThreshold",
+                  8,
+                  [](AdapterContext& a) { return SetRtsThreshold(a, 500); },
+                  RID_RTS_THRESHOLD,
+                  {500},
+                  [](const AdapterContext& a) { EXPECT_EQ(a.station.RTSThresh, 500u); }},
+        WriteCase{"FragThreshold",
+                  8,
+                  [](AdapterContext& a) { return SetFragThreshold(a, 1000); },
+                  RID_FRAG_THRESHOLD,
+                  {1000},
+                  [](const AdapterContext& a) { EXPECT_EQ(a.station.FragThresh, 1000u); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StationConfig, RefusedThresholdKeepsTheOldValue) {
@@ -88,7 +89,7 @@ TEST(StationConfig, RefusedThresholdKeepsTheOldValue) {
     machine.card.Faults().refused_record_writes.insert(RID_RTS_THRESHOLD);
     machine.Run([](AdapterContext& a) {
         EXPECT_FALSE(SetRtsThreshold(a, 500));
-        EXPECT_EQ(a.RTSThresh, 2432u);
+        EXPECT_EQ(a.station.RTSThresh, 2432u);
     });
 }
 
@@ -97,10 +98,10 @@ TEST(StationConfig, MulticastListTakesTheFirstSixteen) {
     TestMachine machine;
     ASSERT_EQ(machine.Start(), NDIS_STATUS_SUCCESS);
     machine.Run([](AdapterContext& a) {
-        a.multicast_count = 20;
+        a.receive.multicast_count = 20;
         for (UINT i = 0; i < 20; ++i) {
             const UCHAR address[] = {0x01, 0x00, 0x5E, 0, 0, static_cast<UCHAR>(i)};
-            NdisMoveMemory(a.multicast_list[i], address, sizeof address);
+            NdisMoveMemory(a.receive.multicast_list[i], address, sizeof address);
         }
         WriteMulticastList(a);
     });
@@ -125,7 +126,7 @@ TEST(StationConfig, PromiscuousFollowsThePacketFilter) {
     };
     const std::size_t configured = promiscuous_writes();
     machine.Run([](AdapterContext& a) {
-        a.packet_filter = 0x20 | 0x01;
+        a.receive.packet_filter = 0x20 | 0x01;
         UpdatePromiscuous(a);
         UpdatePromiscuous(a);
     });
@@ -134,9 +135,9 @@ TEST(StationConfig, PromiscuousFollowsThePacketFilter) {
 
     machine.card.Faults().refused_record_writes.insert(RID_PROMISCUOUS);
     machine.Run([](AdapterContext& a) {
-        a.packet_filter = 0x01;
+        a.receive.packet_filter = 0x01;
         UpdatePromiscuous(a);
-        EXPECT_EQ(a.promiscuous_written, 0);
+        EXPECT_EQ(a.receive.promiscuous_written, 0);
         UpdatePromiscuous(a);
     });
     EXPECT_EQ(promiscuous_writes(), configured + 2);
@@ -146,7 +147,7 @@ TEST(StationConfig, PromiscuousIsWrittenAgainAfterARestart) {
     TestMachine machine;
     ASSERT_EQ(machine.Start(), NDIS_STATUS_SUCCESS);
     machine.Run([](AdapterContext& a) {
-        a.packet_filter = 0x20 | 0x01;
+        a.receive.packet_filter = 0x20 | 0x01;
         UpdatePromiscuous(a);
         EXPECT_TRUE(RestartMac(a));
         UpdatePromiscuous(a);

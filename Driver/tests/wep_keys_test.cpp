@@ -150,7 +150,7 @@ TEST_P(KeySource, WritesTheStoredKeys) {
     EXPECT_EQ(CardKeys(machine), c.keys);
     EXPECT_EQ(machine.card.Record(RID_DEFAULT_KEY_ID), Words{c.default_key_id});
     EXPECT_TRUE(machine.host.ErrorLog().empty());
-    EXPECT_EQ(machine.Adapter().keys_built, 1);
+    EXPECT_EQ(machine.Adapter().keys.keys_built, 1);
 }
 
 const std::string kPass = "correct horse";
@@ -314,7 +314,7 @@ TEST(KeyBuild, FirmwareWithoutWepGetsNothing) {
     ASSERT_EQ(machine.Start(), NDIS_STATUS_SUCCESS);
     EXPECT_FALSE(machine.card.Record(RID_DEFAULT_KEY0));
     EXPECT_FALSE(machine.card.Record(RID_WEP_FLAGS));
-    EXPECT_EQ(machine.Adapter().keys_built, 0);
+    EXPECT_EQ(machine.Adapter().keys.keys_built, 0);
     // Only the shared-key authentication that WEP asks for is refused.
     EXPECT_EQ(machine.ErrorValues(NDIS_ERROR_CODE_HARDWARE_FAILURE),
               (std::vector<std::vector<ULONG>>{{0x8000, 0, 9, 1}}));
@@ -329,8 +329,8 @@ TEST(KeyBuild, RestartRewritesTheSlotsAndAReloadDecodesAgain) {
     machine.SetString("ProfileID", ProfileId(KeyText(Counting(52, 0x40), CardIdentity())));
     ASSERT_EQ(machine.Start(), NDIS_STATUS_SUCCESS);
     machine.Run([](AdapterContext& a) {
-        a.key_slots[2].key[0] = 0xEE;
-        a.default_key_index = 3;
+        a.keys.key_slots[2].key[0] = 0xEE;
+        a.keys.default_key_index = 3;
         ASSERT_TRUE(RestartMac(a));
     });
     auto changed = Consecutive(Counting(20, 0x40), 5);
@@ -339,8 +339,8 @@ TEST(KeyBuild, RestartRewritesTheSlotsAndAReloadDecodesAgain) {
     EXPECT_EQ(machine.card.Record(RID_DEFAULT_KEY_ID), Words{3});
 
     machine.Run([](AdapterContext& a) {
-        a.keys_built = 0;
-        a.default_key_index = 0;
+        a.keys.keys_built = 0;
+        a.keys.default_key_index = 0;
         ASSERT_TRUE(RestartMac(a));
     });
     EXPECT_EQ(CardKeys(machine), Consecutive(Counting(20, 0x40), 5));
@@ -390,10 +390,10 @@ TEST(KeyBuild, RefusedKeyStopsTheBuild) {
     EXPECT_EQ(machine.ErrorValues(NDIS_ERROR_CODE_HARDWARE_FAILURE),
               (std::vector<std::vector<ULONG>>{{0x2000, 0, 9, 1}}));
     const AdapterContext& adapter = machine.Adapter();
-    EXPECT_EQ(adapter.wep_capable, 0);
-    EXPECT_EQ(adapter.key_slots[0].present, 1);
-    EXPECT_EQ(adapter.key_slots[1].present, 0);
-    EXPECT_EQ(adapter.key_slots[2].present, 0);  // not tried
+    EXPECT_EQ(adapter.card.wep_capable, 0);
+    EXPECT_EQ(adapter.keys.key_slots[0].present, 1);
+    EXPECT_EQ(adapter.keys.key_slots[1].present, 0);
+    EXPECT_EQ(adapter.keys.key_slots[2].present, 0);  // not tried
     EXPECT_EQ(machine.card.Record(RID_DEFAULT_KEY0 + 2), Words(3, 0));
     EXPECT_EQ(machine.card.Record(RID_WEP_FLAGS), Words{0});
 }
@@ -404,10 +404,10 @@ TEST(KeyRecords, RemoveKeyClearsItsPresenceBit) {
     machine.SetString("DefaultKeys", Hex(Counting(20)));
     ASSERT_EQ(machine.Start(), NDIS_STATUS_SUCCESS);
     machine.Run([](AdapterContext& a) {
-        a.encryption_seen = 1;
+        a.keys.encryption_seen = 1;
         EXPECT_TRUE(RemoveKey(a, 1));
-        EXPECT_EQ(a.encryption_seen, 0);
-        EXPECT_EQ(a.key_slots[1].present, 0);
+        EXPECT_EQ(a.keys.encryption_seen, 0);
+        EXPECT_EQ(a.keys.key_slots[1].present, 0);
     });
     EXPECT_EQ(machine.card.Record(RID_KEY_PRESENCE), Words{0b1101});
     EXPECT_EQ(machine.card.Record(RID_DEFAULT_KEY0 + 1), Words(3, 0));
@@ -418,8 +418,8 @@ TEST(KeyRecords, DefaultKeyIdSetsTheTransmitKeyIdByte) {
     ASSERT_EQ(machine.Start(), NDIS_STATUS_SUCCESS);
     machine.Run([](AdapterContext& a) {
         EXPECT_TRUE(SetDefaultKeyId(a, 2));
-        EXPECT_EQ(a.tx_key_id_byte, 0x80);
-        EXPECT_EQ(a.default_key_index, 2);
+        EXPECT_EQ(a.transmit.tx_key_id_byte, 0x80);
+        EXPECT_EQ(a.keys.default_key_index, 2);
         const UCHAR key[13] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
         EXPECT_TRUE(SetDefaultKey(a, 3, key, 13));
         EXPECT_FALSE(SetDefaultKey(a, 4, key, 5));

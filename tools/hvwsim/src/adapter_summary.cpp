@@ -41,8 +41,8 @@ const char* LinkStateName(USHORT link_state) {
 }
 
 std::string FirmwareName(const hvxwnds::AdapterContext& adapter) {
-    const char* text = reinterpret_cast<const char*>(adapter.firmware_id_text);
-    return std::string(text, strnlen(text, sizeof adapter.firmware_id_text));
+    const char* text = reinterpret_cast<const char*>(adapter.card.firmware_id_text);
+    return std::string(text, strnlen(text, sizeof adapter.card.firmware_id_text));
 }
 
 }  // namespace
@@ -57,12 +57,13 @@ void PrintAdapterSummary(const Machine& machine, std::ostream& out) {
         return;
     }
     out << "adapter: " << (machine.card && machine.card->PortEnabled() ? "up" : "port disabled")
-        << ", port type " << adapter->port_type << " (" << PortTypeName(adapter->port_type)
-        << "), link state " << adapter->LinkState << " (" << LinkStateName(adapter->LinkState)
-        << ")\n";
+        << ", port type " << adapter->station.port_type << " ("
+        << PortTypeName(adapter->station.port_type) << "), link state " << adapter->link.LinkState
+        << " (" << LinkStateName(adapter->link.LinkState) << ")\n";
     out << "firmware: \"" << FirmwareName(*adapter) << "\", primary level "
-        << adapter->primary_firmware_level << ", station level " << adapter->station_firmware_level
-        << ", WEP " << (adapter->wep_capable ? "yes" : "no") << '\n';
+        << adapter->card.primary_firmware_level << ", station level "
+        << adapter->card.station_firmware_level << ", WEP "
+        << (adapter->card.wep_capable ? "yes" : "no") << '\n';
     const std::vector<std::string> entries = ErrorLogLines(machine.host->ErrorLog());
     if (entries.empty()) {
         out << "error log: empty\n";
