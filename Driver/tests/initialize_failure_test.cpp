@@ -212,7 +212,7 @@ TEST(InitialisationResources, OthersReadTheRegistryInHex) {
         EXPECT_EQ(machine.Adapter().register_length,
                   profile.bus == hvw::card::CardBus::kPci ? 128u : 64u);
         EXPECT_EQ(machine.Adapter().interrupt_vector, 10u);
-        EXPECT_TRUE(machine.card.PortEnabled());
+        EXPECT_TRUE(machine.card.Inspect().PortEnabled());
         machine.Halt();
         EXPECT_TRUE(machine.Violations().empty());
     }

@@ -21,6 +21,9 @@ enum class CardBus : std::uint8_t { kIsa = 1, kPci = 5, kPcmcia = 8 };
 // identity maps the registers into memory (BAR0).
 enum class CardAttachment { kIoPorts, kBridge, kMemoryMapped };
 
+// The memory window (BAR0) of a memory-mapped controller.
+inline constexpr std::uint32_t kRegisterWindowBytes = 4096;
+
 // {component id, variant, major, minor} of an identity record.
 struct ComponentIdentity {
     std::uint16_t component_id = 0;
