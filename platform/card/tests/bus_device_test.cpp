@@ -19,6 +19,10 @@ struct Placement {
     std::vector<bus::Region> regions;
 };
 
+void PrintTo(const Placement& placement, std::ostream* out) {
+    *out << placement.name << ": " << placement.profile;
+}
+
 CardProfile OnBus(CardBus bus) {
     CardProfile profile;
     profile.bus = bus;
