@@ -121,7 +121,8 @@ TEST(Lifecycle, AdaptersJoinTheListNewestFirst) {
     second_profile.io_base = 0xE100;
     second_profile.memory_base = 0xF4100000;
     second_profile.interrupt_line = 11;
-    hvw::card::MacController second_card(first.scheduler, second_profile);
+    hvw::card::MacController& second_card = *first.more_cards.emplace_back(
+        std::make_unique<hvw::card::MacController>(first.scheduler, second_profile));
     hvw::ndis::AdapterDescription second = first.description;
     second.card = &second_card;
     NDIS_STATUS status = NDIS_STATUS_FAILURE;
