@@ -1,6 +1,6 @@
 #pragma once
 
-// The records a card holds after power-on and after every initialise.
+// The records the profile gives a card, at power-on and at every initialise.
 
 #include "card/card_profile.h"
 #include "card/controller_types.h"
