@@ -67,7 +67,7 @@ TEST_P(RecordWritten, FromItsParameter) {
     TestMachine machine(profile);
     SetValues(machine, c.values);
     ASSERT_EQ(machine.Start(), NDIS_STATUS_SUCCESS);
-    EXPECT_EQ(machine.card.Record(c.rid), std::optional<Words>(c.expected));
+    EXPECT_EQ(machine.card.Inspect().Record(c.rid), std::optional<Words>(c.expected));
     EXPECT_TRUE(machine.host.ErrorLog().empty());
 }
 
@@ -147,11 +147,11 @@ std::function<void(TestMachine&)> Refuse(std::uint16_t rid) {
 }
 
 std::function<void(TestMachine&)> Missing(std::uint16_t rid) {
-    return [rid](TestMachine& m) { m.card.RemoveRecord(rid); };
+    return [rid](TestMachine& m) { m.card.Firmware().RemoveRecord(rid); };
 }
 
 std::function<void(TestMachine&)> Override(std::uint16_t rid, Words words) {
-    return [rid, words](TestMachine& m) { m.card.SetRecord(rid, words); };
+    return [rid, words](TestMachine& m) { m.card.Firmware().SetRecord(rid, words); };
 }
 
 hvw::card::CommandFault UnconfirmedOnce() {
@@ -177,8 +177,8 @@ TEST_P(ConfigurationFailure, SetsItsBitsInTheOneEntry) {
         EXPECT_EQ(entries, (std::vector<std::vector<ULONG>>{ConfigurationEntry(c.a, c.b)}));
     }
     EXPECT_EQ(machine.host.ErrorLog().size(), entries.size());
-    EXPECT_TRUE(machine.card.PortEnabled());
-    EXPECT_GE(machine.card.AllocatedBuffers(), 2u);  // later steps ran
+    EXPECT_TRUE(machine.card.Inspect().PortEnabled());
+    EXPECT_GE(machine.card.Inspect().AllocatedBuffers(), 2u);  // later steps ran
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -238,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"WepKeyIdRefused", Refuse(RID_DEFAULT_KEY_ID), 0x2000, 0},
         FailureCase{"SeveralInOneEntry",
                     [](TestMachine& m) {
-                        m.card.RemoveRecord(RID_CHANNEL_LIST);
+                        m.card.Firmware().RemoveRecord(RID_CHANNEL_LIST);
                         m.card.Faults().refused_record_writes.insert(RID_BASIC_RATES);
                         m.card.Faults().refused_record_writes.insert(RID_STATION_NAME);
                     },
@@ -317,11 +317,11 @@ INSTANTIATE_TEST_SUITE_P(
             }},
         FactsCase{"MachineFacts",
                   [](TestMachine& m) {
-                      m.card.SetRecord(RID_REGULATORY_DOMAIN, {1, 0x30});
-                      m.card.SetRecord(RID_CHANNEL_LIST, {0x1FFF});
-                      m.card.SetRecord(RID_PHY_TYPE, {5});
-                      m.card.SetRecord(RID_STATION_IDENTITY, {0x33, 2, 1, 8});
-                      m.card.SetRecord(RID_BUILD_SEQUENCE, {1, 0x1F});
+                      m.card.Firmware().SetRecord(RID_REGULATORY_DOMAIN, {1, 0x30});
+                      m.card.Firmware().SetRecord(RID_CHANNEL_LIST, {0x1FFF});
+                      m.card.Firmware().SetRecord(RID_PHY_TYPE, {5});
+                      m.card.Firmware().SetRecord(RID_STATION_IDENTITY, {0x33, 2, 1, 8});
+                      m.card.Firmware().SetRecord(RID_BUILD_SEQUENCE, {1, 0x1F});
                   },
                   [](const AdapterContext& a) {
                       EXPECT_EQ(a.card.regulatory_domain, 0x30);
@@ -331,10 +331,10 @@ INSTANTIATE_TEST_SUITE_P(
                   }},
         FactsCase{"FallbacksWhenMissing",
                   [](TestMachine& m) {
-                      m.card.RemoveRecord(RID_REGULATORY_DOMAIN);
-                      m.card.SetRecord(RID_CHANNEL_LIST, {0});
-                      m.card.RemoveRecord(RID_PHY_TYPE);
-                      m.card.RemoveRecord(RID_SERIAL_NUMBER);
+                      m.card.Firmware().RemoveRecord(RID_REGULATORY_DOMAIN);
+                      m.card.Firmware().SetRecord(RID_CHANNEL_LIST, {0});
+                      m.card.Firmware().RemoveRecord(RID_PHY_TYPE);
+                      m.card.Firmware().RemoveRecord(RID_SERIAL_NUMBER);
                   },
                   [](const AdapterContext& a) {
                       EXPECT_EQ(a.card.regulatory_domain, 0x10);
@@ -344,33 +344,38 @@ INSTANTIATE_TEST_SUITE_P(
                                               [](UCHAR b) { return b == 0; }));
                   }},
         FactsCase{"DomainRecordWithoutItsWordFallsBack",
-                  [](TestMachine& m) { m.card.SetRecord(RID_REGULATORY_DOMAIN, {1}); },
+                  [](TestMachine& m) { m.card.Firmware().SetRecord(RID_REGULATORY_DOMAIN, {1}); },
                   [](const AdapterContext& a) { EXPECT_EQ(a.card.regulatory_domain, 0x10); }},
         FactsCase{"IdTextEndsAtNul",
                   [](TestMachine& m) {
-                      m.card.SetRecord(RID_FIRMWARE_ID, AfterZeroWord(std::string("AB\0CD", 5)));
+                      m.card.Firmware().SetRecord(RID_FIRMWARE_ID,
+                                                  AfterZeroWord(std::string("AB\0CD", 5)));
                   },
                   [](const AdapterContext& a) { EXPECT_EQ(IdText(a), "AB"); }},
         FactsCase{"IdTextAfterTheFirstZeroWord",
                   [](TestMachine& m) {
                       Words words = AfterZeroWord("X.Y");
                       words.insert(words.begin(), {0x4141, 0x4242});
-                      m.card.SetRecord(RID_FIRMWARE_ID, words);
+                      m.card.Firmware().SetRecord(RID_FIRMWARE_ID, words);
                   },
                   [](const AdapterContext& a) { EXPECT_EQ(IdText(a), "X"); }},
         FactsCase{"IdTextStopsAtTheRecordsEnd",
-                  [](TestMachine& m) { m.card.SetRecord(RID_FIRMWARE_ID, AfterZeroWord("ABCD")); },
+                  [](TestMachine& m) {
+                      m.card.Firmware().SetRecord(RID_FIRMWARE_ID, AfterZeroWord("ABCD"));
+                  },
                   [](const AdapterContext& a) { EXPECT_EQ(IdText(a), "ABCD"); }},
         FactsCase{"IdTextKeeps33Characters",
                   [](TestMachine& m) {
-                      m.card.SetRecord(RID_FIRMWARE_ID, AfterZeroWord(std::string(40, 'i')));
+                      m.card.Firmware().SetRecord(RID_FIRMWARE_ID,
+                                                  AfterZeroWord(std::string(40, 'i')));
                   },
                   [](const AdapterContext& a) { EXPECT_EQ(IdText(a), std::string(33, 'i')); }},
-        FactsCase{"IdTextWithoutZeroWordIsEmpty",
-                  [](TestMachine& m) { m.card.SetRecord(RID_FIRMWARE_ID, Packed("ABCD")); },
-                  [](const AdapterContext& a) { EXPECT_EQ(IdText(a), ""); }},
+        FactsCase{
+            "IdTextWithoutZeroWordIsEmpty",
+            [](TestMachine& m) { m.card.Firmware().SetRecord(RID_FIRMWARE_ID, Packed("ABCD")); },
+            [](const AdapterContext& a) { EXPECT_EQ(IdText(a), ""); }},
         FactsCase{"NoPrivacy",
-                  [](TestMachine& m) { m.card.SetRecord(RID_PRIVACY_IMPLEMENTED, {0}); },
+                  [](TestMachine& m) { m.card.Firmware().SetRecord(RID_PRIVACY_IMPLEMENTED, {0}); },
                   [](const AdapterContext& a) { EXPECT_EQ(a.card.wep_capable, 0); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -382,14 +387,15 @@ TEST(Configuration, OldStationFirmwareForcesTheDriverSideIbss) {
     ASSERT_EQ(machine.Start(), NDIS_STATUS_SUCCESS);
     EXPECT_EQ(machine.Adapter().station.IBSSInDriver, 1);
     EXPECT_EQ(machine.Adapter().station.port_type, 4u);
-    EXPECT_EQ(machine.card.EnabledPortType(), std::optional<std::uint16_t>(1));  // scanning
+    EXPECT_EQ(machine.card.Inspect().EnabledPortType(),
+              std::optional<std::uint16_t>(1));  // scanning
 }
 
 TEST(Configuration, OverrideEqualToTheCardsAddressIsNotWrittenAgain) {
     TestMachine machine;
     machine.SetString("NetworkAddress", "024856241001");  // the card's own
     ASSERT_EQ(machine.Start(), NDIS_STATUS_SUCCESS);
-    for (const hvw::card::IssuedCommand& command : machine.card.CommandLog()) {
+    for (const hvw::card::IssuedCommand& command : machine.card.Inspect().CommandLog()) {
         EXPECT_FALSE(command.code == CMD_ACCESS_WRITE && command.params[0] == RID_OWN_MAC_ADDRESS);
     }
     const UCHAR own[] = {0x02, 0x48, 0x56, 0x24, 0x10, 0x01};
@@ -401,10 +407,10 @@ TEST(Restart, RadioOffConfiguresThenLeavesTheMacDisabled) {
     machine.SetString("EnableRadio", "0");
     machine.SetString("StationName", "quiet");
     ASSERT_EQ(machine.Start(), NDIS_STATUS_SUCCESS);
-    EXPECT_EQ(machine.card.Record(RID_STATION_NAME), TextRecord("quiet"));
-    EXPECT_FALSE(machine.card.PortEnabled());
+    EXPECT_EQ(machine.card.Inspect().Record(RID_STATION_NAME), TextRecord("quiet"));
+    EXPECT_FALSE(machine.card.Inspect().PortEnabled());
     EXPECT_EQ(machine.Adapter().link.timer_running, 0);
-    EXPECT_EQ(machine.card.ReadRegister(REG_INT_EN), 0);
+    EXPECT_EQ(machine.card.Inspect().InterruptEnable(), 0);
     BOOLEAN restarted = TRUE;
     machine.Run([&](AdapterContext& a) { restarted = RestartMac(a); });
     EXPECT_FALSE(restarted);
@@ -429,7 +435,7 @@ TEST(Restart, ResetsTheCardStateAndAllocatesThreeBuffers) {
         EXPECT_EQ(a.transmit.tx_used.head, nullptr);
         EXPECT_EQ(a.link.timer_running, 1);
     });
-    EXPECT_EQ(machine.card.AllocatedBuffers(), 3u);
+    EXPECT_EQ(machine.card.Inspect().AllocatedBuffers(), 3u);
     EXPECT_TRUE(machine.Violations().empty());
 }
 

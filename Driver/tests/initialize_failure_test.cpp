@@ -214,7 +214,7 @@ TEST(InitialisationResources, OthersReadTheRegistryInHex) {
         EXPECT_EQ(machine.Adapter().card.register_length,
                   profile.bus == hvw::card::CardBus::kPci ? 128u : 64u);
         EXPECT_EQ(machine.Adapter().card.interrupt_vector, 10u);
-        EXPECT_TRUE(machine.card.PortEnabled());
+        EXPECT_TRUE(machine.card.Inspect().PortEnabled());
         machine.Halt();
         EXPECT_TRUE(machine.Violations().empty());
     }

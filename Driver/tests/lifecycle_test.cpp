@@ -32,7 +32,7 @@ TEST_P(EachAccessMode, InitialisesRunsAndHaltsCleanly) {
     EXPECT_EQ(adapter.card.access_mode, GetParam().access_mode);
     EXPECT_EQ(adapter.receive.current_lookahead, 1500u);
     EXPECT_EQ(adapter.link.LinkState, LINK_STATE_SEARCHING);
-    EXPECT_TRUE(machine.card.PortEnabled());
+    EXPECT_TRUE(machine.card.Inspect().PortEnabled());
     const auto mac = machine.card.Profile().mac_address;
     EXPECT_TRUE(std::equal(mac.begin(), mac.end(), adapter.card.permanent_mac_address));
     EXPECT_TRUE(std::equal(mac.begin(), mac.end(), adapter.station.current_mac_address));
@@ -40,7 +40,7 @@ TEST_P(EachAccessMode, InitialisesRunsAndHaltsCleanly) {
 
     machine.scheduler.Advance(3'000'000);  // timer ticks run without complaint
     machine.Halt();
-    EXPECT_FALSE(machine.card.PortEnabled());
+    EXPECT_FALSE(machine.card.Inspect().PortEnabled());
     EXPECT_TRUE(machine.host.HeldResources(machine.adapter).empty());
     EXPECT_TRUE(machine.NothingLeaked());
     EXPECT_TRUE(machine.Violations().empty()) << machine.Violations().front();
@@ -86,7 +86,7 @@ TEST(Lifecycle, Ndis50RegistersAndDeregistersTheShutdownHandler) {
     EXPECT_NE(std::find(held.begin(), held.end(), "shutdown handler"), held.end());
     machine.host.ShutdownAdapter(machine.adapter);
     EXPECT_TRUE(machine.Adapter().card_gone);
-    EXPECT_FALSE(machine.card.PortEnabled());
+    EXPECT_FALSE(machine.card.Inspect().PortEnabled());
     machine.Halt();
     EXPECT_TRUE(machine.host.HeldResources(machine.adapter).empty());
     EXPECT_TRUE(machine.Violations().empty());
@@ -104,9 +104,9 @@ TEST(Lifecycle, RadioOffInitialisesWithTheMacDisabledAndNoTimer) {
     TestMachine machine;
     machine.SetDword("EnableRadio", 0);
     ASSERT_EQ(machine.Start(), NDIS_STATUS_SUCCESS);
-    EXPECT_FALSE(machine.card.PortEnabled());
+    EXPECT_FALSE(machine.card.Inspect().PortEnabled());
     EXPECT_FALSE(machine.Adapter().link.timer_running);
-    EXPECT_EQ(machine.card.ReadRegister(REG_INT_EN), 0);
+    EXPECT_EQ(machine.card.Inspect().InterruptEnable(), 0);
     BOOLEAN addressing = FALSE;
     EXPECT_EQ(machine.host.ResetAdapter(machine.adapter, &addressing), NDIS_STATUS_SUCCESS);
     machine.Halt();
@@ -121,7 +121,8 @@ TEST(Lifecycle, AdaptersJoinTheListNewestFirst) {
     second_profile.io_base = 0xE100;
     second_profile.memory_base = 0xF4100000;
     second_profile.interrupt_line = 11;
-    hvw::card::MacController second_card(first.scheduler, second_profile);
+    hvw::card::MacController& second_card = *first.more_cards.emplace_back(
+        std::make_unique<hvw::card::MacController>(first.scheduler, second_profile));
     hvw::ndis::AdapterDescription second = first.description;
     second.card = &second_card;
     NDIS_STATUS status = NDIS_STATUS_FAILURE;

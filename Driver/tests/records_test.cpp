@@ -14,7 +14,7 @@ namespace {
 
 class Records : public StartedAdapterTest {
   protected:
-    std::size_t Commands() const { return machine.card.CommandLog().size(); }
+    std::size_t Commands() const { return machine.card.Inspect().CommandLog().size(); }
 };
 
 TEST_P(Records, ReadFitsExactlyOrReportsTheSizeNeeded) {
@@ -35,7 +35,7 @@ TEST_P(Records, ReadFitsExactlyOrReportsTheSizeNeeded) {
         EXPECT_EQ(length, 6);
         EXPECT_EQ(Commands(), issued);
 
-        machine.card.RemoveRecord(RID_PHY_TYPE);
+        machine.card.Firmware().RemoveRecord(RID_PHY_TYPE);
         EXPECT_FALSE(ReadRecord(adapter, RID_PHY_TYPE, record, 10, &length));
         EXPECT_EQ(length, 0);
     });
@@ -63,14 +63,14 @@ TEST_P(Records, PathRefusalsTouchNoRegister) {
         const UCHAR data[4] = {1, 2, 3, 4};
         UCHAR read[4];
         const ULONG uses = adapter.controller.path_uses[0] + adapter.controller.path_uses[1];
-        const auto accesses = machine.card.RegisterAccesses();
+        const auto accesses = machine.card.Inspect().RegisterAccesses();
         EXPECT_FALSE(WriteBap(adapter, RID_STATION_NAME, 1, data, 4));
         EXPECT_TRUE(WriteBap(adapter, RID_STATION_NAME, 0, data, 0));
         adapter.controller.path_busy = 0x03;
         EXPECT_FALSE(WriteBap(adapter, RID_STATION_NAME, 0, data, 4));
         EXPECT_FALSE(ReadBap(adapter, RID_STATION_NAME, 0, read, 4));
         EXPECT_FALSE(ReadBap(adapter, RID_STATION_NAME, 0, read, 0));
-        EXPECT_EQ(machine.card.RegisterAccesses(), accesses);
+        EXPECT_EQ(machine.card.Inspect().RegisterAccesses(), accesses);
         EXPECT_EQ(adapter.controller.path_uses[0] + adapter.controller.path_uses[1], uses);
         adapter.controller.path_busy = 0x01;
         EXPECT_TRUE(ReadBap(adapter, RID_STATION_NAME, 0, read, 4));
@@ -93,14 +93,16 @@ TEST_P(Records, PathThatNeverPositionsIsGivenBack) {
 TEST_P(Records, WriteIsVerifiedThenCommitted) {
     machine.Run([&](AdapterContext& adapter) {
         EXPECT_TRUE(WriteWordRecord(adapter, RID_RTS_THRESHOLD, 500));
-        EXPECT_EQ(machine.card.Record(RID_RTS_THRESHOLD), (std::vector<std::uint16_t>{500}));
+        EXPECT_EQ(machine.card.Inspect().Record(RID_RTS_THRESHOLD),
+                  (std::vector<std::uint16_t>{500}));
 
         machine.card.Faults().unverified_records.insert(RID_RTS_THRESHOLD);
         const std::size_t issued = Commands();
         EXPECT_FALSE(WriteWordRecord(adapter, RID_RTS_THRESHOLD, 600));
         EXPECT_EQ(adapter.controller.record_write_mismatches, 1u);
         EXPECT_EQ(Commands(), issued) << "nothing committed";
-        EXPECT_EQ(machine.card.Record(RID_RTS_THRESHOLD), (std::vector<std::uint16_t>{500}));
+        EXPECT_EQ(machine.card.Inspect().Record(RID_RTS_THRESHOLD),
+                  (std::vector<std::uint16_t>{500}));
     });
 }
 
@@ -109,13 +111,13 @@ TEST_P(Records, WriteRefusesWhatItCannotVerifyOrAGoneCard) {
         std::vector<UCHAR> record(kRecordReadBackBytes + 2, 0);
         StoreLe16(record.data(), 256);  // 514 bytes
         StoreLe16(record.data() + 2, RID_MULTICAST_LIST);
-        const auto accesses = machine.card.RegisterAccesses();
+        const auto accesses = machine.card.Inspect().RegisterAccesses();
         EXPECT_FALSE(WriteRecord(adapter, record.data()));
-        EXPECT_EQ(machine.card.RegisterAccesses(), accesses);
+        EXPECT_EQ(machine.card.Inspect().RegisterAccesses(), accesses);
 
         adapter.card_gone = 1;
         EXPECT_FALSE(WriteWordRecord(adapter, RID_RTS_THRESHOLD, 1));
-        EXPECT_EQ(machine.card.RegisterAccesses(), accesses);
+        EXPECT_EQ(machine.card.Inspect().RegisterAccesses(), accesses);
         adapter.card_gone = 0;
     });
 }

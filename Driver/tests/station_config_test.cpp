@@ -42,7 +42,7 @@ TEST_P(StationWrite, WritesItsRecord) {
         EXPECT_TRUE(c.operation(a));
         c.check(a);
     });
-    EXPECT_EQ(machine.card.Record(c.rid), std::optional<Words>(c.expected));
+    EXPECT_EQ(machine.card.Inspect().Record(c.rid), std::optional<Words>(c.expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -109,7 +109,7 @@ TEST(StationConfig, MulticastListTakesTheFirstSixteen) {
     for (std::uint16_t i = 0; i < 16; ++i) {
         expected.insert(expected.end(), {0x0001, 0x005E, static_cast<std::uint16_t>(i << 8)});
     }
-    EXPECT_EQ(machine.card.Record(RID_MULTICAST_LIST), std::optional<Words>(expected));
+    EXPECT_EQ(machine.card.Inspect().Record(RID_MULTICAST_LIST), std::optional<Words>(expected));
 }
 
 // Writes only on a change of the promiscuous bit, and remembers what it wrote even when the card
@@ -119,7 +119,7 @@ TEST(StationConfig, PromiscuousFollowsThePacketFilter) {
     ASSERT_EQ(machine.Start(), NDIS_STATUS_SUCCESS);
     const auto promiscuous_writes = [&] {
         std::size_t writes = 0;
-        for (const hvw::card::IssuedCommand& command : machine.card.CommandLog()) {
+        for (const hvw::card::IssuedCommand& command : machine.card.Inspect().CommandLog()) {
             writes += command.code == CMD_ACCESS_WRITE && command.params[0] == RID_PROMISCUOUS;
         }
         return writes;
@@ -130,7 +130,7 @@ TEST(StationConfig, PromiscuousFollowsThePacketFilter) {
         UpdatePromiscuous(a);
         UpdatePromiscuous(a);
     });
-    EXPECT_EQ(machine.card.Record(RID_PROMISCUOUS), Words{1});
+    EXPECT_EQ(machine.card.Inspect().Record(RID_PROMISCUOUS), Words{1});
     EXPECT_EQ(promiscuous_writes(), configured + 1);
 
     machine.card.Faults().refused_record_writes.insert(RID_PROMISCUOUS);
@@ -152,17 +152,17 @@ TEST(StationConfig, PromiscuousIsWrittenAgainAfterARestart) {
         EXPECT_TRUE(RestartMac(a));
         UpdatePromiscuous(a);
     });
-    EXPECT_EQ(machine.card.Record(RID_PROMISCUOUS), Words{1});
+    EXPECT_EQ(machine.card.Inspect().Record(RID_PROMISCUOUS), Words{1});
 }
 
 TEST(StationConfig, CurrentChannelNeedsAOneWordRecord) {
     TestMachine machine;
     ASSERT_EQ(machine.Start(), NDIS_STATUS_SUCCESS);
-    machine.card.SetRecord(RID_CURRENT_CHANNEL, {0x0109});
+    machine.card.Firmware().SetRecord(RID_CURRENT_CHANNEL, {0x0109});
     UCHAR channel = 0;
     machine.Run([&](AdapterContext& a) { EXPECT_TRUE(ReadCurrentChannel(a, &channel)); });
     EXPECT_EQ(channel, 9);
-    machine.card.SetRecord(RID_CURRENT_CHANNEL, {9, 0});
+    machine.card.Firmware().SetRecord(RID_CURRENT_CHANNEL, {9, 0});
     machine.Run([&](AdapterContext& a) { EXPECT_FALSE(ReadCurrentChannel(a, &channel)); });
 }
 
@@ -170,7 +170,7 @@ TEST(StationConfig, CurrentChannelNeedsAOneWordRecord) {
 TEST(StationConfig, OwnAddressWriteCyclesThePort) {
     TestMachine machine;
     ASSERT_EQ(machine.Start(), NDIS_STATUS_SUCCESS);
-    const std::size_t before = machine.card.CommandLog().size();
+    const std::size_t before = machine.card.Inspect().CommandLog().size();
     const UCHAR address[] = {0x02, 0x11, 0x22, 0x33, 0x44, 0x55};
     machine.Run([&](AdapterContext& a) {
         EXPECT_TRUE(WriteOwnMacAddress(a, address));
@@ -178,17 +178,17 @@ TEST(StationConfig, OwnAddressWriteCyclesThePort) {
         EXPECT_TRUE(ReadOwnMacAddress(a, read));
         EXPECT_TRUE(std::equal(address, address + 6, read));
     });
-    EXPECT_EQ(machine.card.Record(RID_OWN_MAC_ADDRESS), (Words{0x1102, 0x3322, 0x5544}));
+    EXPECT_EQ(machine.card.Inspect().Record(RID_OWN_MAC_ADDRESS), (Words{0x1102, 0x3322, 0x5544}));
     std::vector<std::uint16_t> port_commands;
-    for (std::size_t i = before; i < machine.card.CommandLog().size(); ++i) {
-        const std::uint16_t code = machine.card.CommandLog()[i].code;
+    for (std::size_t i = before; i < machine.card.Inspect().CommandLog().size(); ++i) {
+        const std::uint16_t code = machine.card.Inspect().CommandLog()[i].code;
         if (code == CMD_DISABLE || code == CMD_ENABLE) {
             port_commands.push_back(code);
         }
     }
     EXPECT_EQ(port_commands, (std::vector<std::uint16_t>{CMD_DISABLE, CMD_ENABLE}));
-    EXPECT_EQ(machine.card.ReadRegister(REG_INT_EN), 0x89);
-    EXPECT_TRUE(machine.card.PortEnabled());
+    EXPECT_EQ(machine.card.Inspect().InterruptEnable(), 0x89);
+    EXPECT_TRUE(machine.card.Inspect().PortEnabled());
 }
 
 }  // namespace

@@ -57,6 +57,9 @@ class TestMachine {
     hvw::sim::Scheduler scheduler;
     hvw::win32::Registry registry;
     hvw::card::MacController card;
+    // Further cards on this machine's clock; like `card` they outlive the host, which keeps
+    // reaching its adapters' cards until it goes.
+    std::vector<std::unique_ptr<hvw::card::MacController>> more_cards;
     hvw::ndis::NdisHost host;
     hvw::ndis::AdapterDescription description;
     NDIS_HANDLE adapter = 0;

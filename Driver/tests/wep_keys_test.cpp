@@ -32,7 +32,8 @@ Words KeyWords(const Bytes& key) {
 std::array<Words, 4> CardKeys(const TestMachine& machine) {
     std::array<Words, 4> keys;
     for (std::uint16_t slot = 0; slot < 4; ++slot) {
-        keys[slot] = machine.card.Record(static_cast<std::uint16_t>(RID_DEFAULT_KEY0 + slot))
+        keys[slot] = machine.card.Inspect()
+                         .Record(static_cast<std::uint16_t>(RID_DEFAULT_KEY0 + slot))
                          .value_or(Words{});
     }
     return keys;
@@ -148,7 +149,7 @@ TEST_P(KeySource, WritesTheStoredKeys) {
     }
     ASSERT_EQ(machine.Start(), NDIS_STATUS_SUCCESS);
     EXPECT_EQ(CardKeys(machine), c.keys);
-    EXPECT_EQ(machine.card.Record(RID_DEFAULT_KEY_ID), Words{c.default_key_id});
+    EXPECT_EQ(machine.card.Inspect().Record(RID_DEFAULT_KEY_ID), Words{c.default_key_id});
     EXPECT_TRUE(machine.host.ErrorLog().empty());
     EXPECT_EQ(machine.Adapter().keys.keys_built, 1);
 }
@@ -312,8 +313,8 @@ TEST(KeyBuild, FirmwareWithoutWepGetsNothing) {
     machine.SetString("WepReq", "1");
     machine.SetString("DefaultKeys", Hex(Counting(20)));
     ASSERT_EQ(machine.Start(), NDIS_STATUS_SUCCESS);
-    EXPECT_FALSE(machine.card.Record(RID_DEFAULT_KEY0));
-    EXPECT_FALSE(machine.card.Record(RID_WEP_FLAGS));
+    EXPECT_FALSE(machine.card.Inspect().Record(RID_DEFAULT_KEY0));
+    EXPECT_FALSE(machine.card.Inspect().Record(RID_WEP_FLAGS));
     EXPECT_EQ(machine.Adapter().keys.keys_built, 0);
     // Only the shared-key authentication that WEP asks for is refused.
     EXPECT_EQ(machine.ErrorValues(NDIS_ERROR_CODE_HARDWARE_FAILURE),
@@ -336,7 +337,7 @@ TEST(KeyBuild, RestartRewritesTheSlotsAndAReloadDecodesAgain) {
     auto changed = Consecutive(Counting(20, 0x40), 5);
     changed[2] = KeyWords({0xEE, 0x4B, 0x4C, 0x4D, 0x4E});
     EXPECT_EQ(CardKeys(machine), changed);
-    EXPECT_EQ(machine.card.Record(RID_DEFAULT_KEY_ID), Words{3});
+    EXPECT_EQ(machine.card.Inspect().Record(RID_DEFAULT_KEY_ID), Words{3});
 
     machine.Run([](AdapterContext& a) {
         a.keys.keys_built = 0;
@@ -364,7 +365,7 @@ TEST_P(WepFlags, FollowTheParameters) {
         machine.SetString(name, value);
     }
     ASSERT_EQ(machine.Start(), NDIS_STATUS_SUCCESS);
-    EXPECT_EQ(machine.card.Record(RID_WEP_FLAGS), Words{GetParam().flags});
+    EXPECT_EQ(machine.card.Inspect().Record(RID_WEP_FLAGS), Words{GetParam().flags});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -394,8 +395,8 @@ TEST(KeyBuild, RefusedKeyStopsTheBuild) {
     EXPECT_EQ(adapter.keys.key_slots[0].present, 1);
     EXPECT_EQ(adapter.keys.key_slots[1].present, 0);
     EXPECT_EQ(adapter.keys.key_slots[2].present, 0);  // not tried
-    EXPECT_EQ(machine.card.Record(RID_DEFAULT_KEY0 + 2), Words(3, 0));
-    EXPECT_EQ(machine.card.Record(RID_WEP_FLAGS), Words{0});
+    EXPECT_EQ(machine.card.Inspect().Record(RID_DEFAULT_KEY0 + 2), Words(3, 0));
+    EXPECT_EQ(machine.card.Inspect().Record(RID_WEP_FLAGS), Words{0});
 }
 
 TEST(KeyRecords, RemoveKeyClearsItsPresenceBit) {
@@ -409,8 +410,8 @@ TEST(KeyRecords, RemoveKeyClearsItsPresenceBit) {
         EXPECT_EQ(a.keys.encryption_seen, 0);
         EXPECT_EQ(a.keys.key_slots[1].present, 0);
     });
-    EXPECT_EQ(machine.card.Record(RID_KEY_PRESENCE), Words{0b1101});
-    EXPECT_EQ(machine.card.Record(RID_DEFAULT_KEY0 + 1), Words(3, 0));
+    EXPECT_EQ(machine.card.Inspect().Record(RID_KEY_PRESENCE), Words{0b1101});
+    EXPECT_EQ(machine.card.Inspect().Record(RID_DEFAULT_KEY0 + 1), Words(3, 0));
 }
 
 TEST(KeyRecords, DefaultKeyIdSetsTheTransmitKeyIdByte) {
@@ -425,8 +426,8 @@ TEST(KeyRecords, DefaultKeyIdSetsTheTransmitKeyIdByte) {
         EXPECT_FALSE(SetDefaultKey(a, 4, key, 5));
         EXPECT_FALSE(SetDefaultKey(a, 0, key, 16));
     });
-    EXPECT_EQ(machine.card.Record(RID_DEFAULT_KEY_ID), Words{2});
-    EXPECT_EQ(machine.card.Record(RID_DEFAULT_KEY0 + 3), KeyWords(Counting(13)));
+    EXPECT_EQ(machine.card.Inspect().Record(RID_DEFAULT_KEY_ID), Words{2});
+    EXPECT_EQ(machine.card.Inspect().Record(RID_DEFAULT_KEY0 + 3), KeyWords(Counting(13)));
 }
 
 }  // namespace

@@ -56,7 +56,8 @@ void PrintAdapterSummary(const Machine& machine, std::ostream& out) {
     if (!adapter) {
         return;
     }
-    out << "adapter: " << (machine.card && machine.card->PortEnabled() ? "up" : "port disabled")
+    out << "adapter: "
+        << (machine.card && machine.card->Inspect().PortEnabled() ? "up" : "port disabled")
         << ", port type " << adapter->station.port_type << " ("
         << PortTypeName(adapter->station.port_type) << "), link state " << adapter->link.LinkState
         << " (" << LinkStateName(adapter->link.LinkState) << ")\n";

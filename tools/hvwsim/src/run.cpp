@@ -76,7 +76,7 @@ void PrintDumps(const Machine& machine, const Options& options, std::ostream& ou
         if (dump == Dump::kRecords) {
             out << "[records]\n";
             if (machine.card) {
-                lines = card::RecordDumpLines(machine.card->Records());
+                lines = card::RecordDumpLines(machine.card->Inspect().Records());
             }
         } else {
             out << "[errorlog]\n";
