@@ -47,23 +47,23 @@ std::string FirmwareName(const hvxwnds::AdapterContext& adapter) {
 
 }  // namespace
 
-void PrintAdapterSummary(const Machine& machine, std::ostream& out) {
-    if (!machine.host || machine.adapter == 0) {
+void PrintAdapterSummary(const machine::Machine& machine, const machine::Station& station,
+                         std::ostream& out) {
+    if (station.adapter == 0) {
         return;
     }
     const auto* adapter =
-        static_cast<const hvxwnds::AdapterContext*>(machine.host->AdapterContext(machine.adapter));
+        static_cast<const hvxwnds::AdapterContext*>(machine.Host().AdapterContext(station.adapter));
     if (!adapter) {
         return;
     }
-    out << "adapter: " << (machine.card && machine.card->PortEnabled() ? "up" : "port disabled")
-        << ", port type " << adapter->port_type << " (" << PortTypeName(adapter->port_type)
-        << "), link state " << adapter->LinkState << " (" << LinkStateName(adapter->LinkState)
-        << ")\n";
+    out << "adapter: " << (station.card.PortEnabled() ? "up" : "port disabled") << ", port type "
+        << adapter->port_type << " (" << PortTypeName(adapter->port_type) << "), link state "
+        << adapter->LinkState << " (" << LinkStateName(adapter->LinkState) << ")\n";
     out << "firmware: \"" << FirmwareName(*adapter) << "\", primary level "
         << adapter->primary_firmware_level << ", station level " << adapter->station_firmware_level
         << ", WEP " << (adapter->wep_capable ? "yes" : "no") << '\n';
-    const std::vector<std::string> entries = ErrorLogLines(machine.host->ErrorLog());
+    const std::vector<std::string> entries = ErrorLogLines(machine.Host().ErrorLog());
     if (entries.empty()) {
         out << "error log: empty\n";
     }

@@ -4,10 +4,11 @@
 
 #include <ostream>
 
-#include "machine.h"
+#include "machine/machine.h"
 
 namespace hvw::hvwsim {
 
-void PrintAdapterSummary(const Machine& machine, std::ostream& out);
+void PrintAdapterSummary(const machine::Machine& machine, const machine::Station& station,
+                         std::ostream& out);
 
 }  // namespace hvw::hvwsim

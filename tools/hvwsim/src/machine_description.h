@@ -23,7 +23,7 @@
 #include <variant>
 
 #include "card/card_profile.h"
-#include "ndis/machine_adapter.h"
+#include "win32/windows_version.h"
 
 namespace hvw::hvwsim {
 
