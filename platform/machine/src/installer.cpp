@@ -1,19 +1,28 @@
 #include "machine/installer.h"
 
-#include "ndis/machine_adapter.h"
+#include <cstdio>
+
+#include "family_installers.h"
 
 namespace hvw::machine {
 
-// The installation writes the bus the adapter sits on, and on Windows 9x the flag that has the
-// driver register with its virtual device.
-std::string InstallAdapter(win32::Registry& registry, const InstallRequest& request) {
-    const std::string key =
-        ndis::NetworkAdapterKey(request.version, request.driver->image.Name, request.instance);
-    registry.PutString(key, "BusType", std::to_string(static_cast<unsigned>(request.card->bus)));
-    if (win32::IsWindows9x(request.version)) {
-        registry.PutString(key, "RunningWin9X", "1");
+std::string MatchingDeviceId(const card::CardProfile& card) {
+    if (card.bus != card::CardBus::kPci) {
+        return {};
     }
-    return key;
+    char id[32];
+    std::snprintf(id, sizeof id, "pci\\ven_%04x&dev_%04x", card.pci_vendor_id, card.pci_device_id);
+    return id;
+}
+
+std::string InstallAdapter(win32::Registry& registry, const InstallRequest& request) {
+    if (win32::IsWindows9x(request.version)) {
+        return Install9x(registry, request);
+    }
+    if (request.version == win32::WindowsVersion::kWindowsNt4) {
+        return InstallNt4(registry, request);
+    }
+    return InstallNt5(registry, request);
 }
 
 }  // namespace hvw::machine
