@@ -51,20 +51,21 @@ bool LoadDriver(machine::Machine& machine, std::ostream& out) {
 
 }  // namespace
 
-bool BootStation(machine::Machine& machine, machine::Station& station, std::ostream& out) {
+bool BootStation(machine::Machine& machine, machine::Station& station, const StationLabel& label,
+                 std::ostream& out) {
     const card::CardProfile& profile = station.card.Profile();
-    out << "adapter: " << BusName(profile.bus) << " " << Hex(profile.pci_vendor_id, 4) << ":"
-        << Hex(profile.pci_device_id, 4) << ", " << Placement(profile) << ", interrupt "
+    out << label.adapter << ": " << BusName(profile.bus) << " " << Hex(profile.pci_vendor_id, 4)
+        << ":" << Hex(profile.pci_device_id, 4) << ", " << Placement(profile) << ", interrupt "
         << unsigned{profile.interrupt_line} << "\n";
     if (!machine.DriverLoaded() && !LoadDriver(machine, out)) {
         return false;
     }
     const NDIS_STATUS status = machine.BootStation(station);
     if (status != NDIS_STATUS_SUCCESS) {
-        out << "adapter: initialisation failed (status 0x" << Hex(status, 8) << ")\n";
+        out << label.adapter << ": initialisation failed (status 0x" << Hex(status, 8) << ")\n";
         return false;
     }
-    out << "adapter: initialised at " << machine.Scheduler().Now() << " us\n";
+    out << label.adapter << ": initialised at " << machine.Scheduler().Now() << " us\n";
     return true;
 }
 

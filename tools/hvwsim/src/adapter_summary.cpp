@@ -48,7 +48,7 @@ std::string FirmwareName(const hvxwnds::AdapterContext& adapter) {
 }  // namespace
 
 void PrintAdapterSummary(const machine::Machine& machine, const machine::Station& station,
-                         std::ostream& out) {
+                         const StationLabel& label, std::ostream& out) {
     if (station.adapter == 0) {
         return;
     }
@@ -57,18 +57,19 @@ void PrintAdapterSummary(const machine::Machine& machine, const machine::Station
     if (!adapter) {
         return;
     }
-    out << "adapter: " << (station.card.PortEnabled() ? "up" : "port disabled") << ", port type "
-        << adapter->port_type << " (" << PortTypeName(adapter->port_type) << "), link state "
-        << adapter->LinkState << " (" << LinkStateName(adapter->LinkState) << ")\n";
-    out << "firmware: \"" << FirmwareName(*adapter) << "\", primary level "
+    out << label.adapter << ": " << (station.card.PortEnabled() ? "up" : "port disabled")
+        << ", port type " << adapter->port_type << " (" << PortTypeName(adapter->port_type)
+        << "), link state " << adapter->LinkState << " (" << LinkStateName(adapter->LinkState)
+        << ")\n";
+    out << label.prefix << "firmware: \"" << FirmwareName(*adapter) << "\", primary level "
         << adapter->primary_firmware_level << ", station level " << adapter->station_firmware_level
         << ", WEP " << (adapter->wep_capable ? "yes" : "no") << '\n';
-    const std::vector<std::string> entries = ErrorLogLines(machine.Host().ErrorLog());
+    const std::vector<std::string> entries = ErrorLogLines(EntriesOf(machine, station));
     if (entries.empty()) {
-        out << "error log: empty\n";
+        out << label.prefix << "error log: empty\n";
     }
     for (const std::string& entry : entries) {
-        out << "error log: " << entry << '\n';
+        out << label.prefix << "error log: " << entry << '\n';
     }
 }
 

@@ -5,10 +5,11 @@
 #include <ostream>
 
 #include "machine/machine.h"
+#include "station_label.h"
 
 namespace hvw::hvwsim {
 
 void PrintAdapterSummary(const machine::Machine& machine, const machine::Station& station,
-                         std::ostream& out);
+                         const StationLabel& label, std::ostream& out);
 
 }  // namespace hvw::hvwsim

@@ -11,6 +11,7 @@
 #include "machine/default_registry.h"
 #include "machine/machine.h"
 #include "machine_description.h"
+#include "station_label.h"
 #include "win32/reg_file.h"
 
 namespace hvw::hvwsim {
@@ -73,26 +74,61 @@ std::optional<MachineDescription> ReadDescription(const std::filesystem::path& f
     return std::get<MachineDescription>(std::move(parsed));
 }
 
+void PrintLines(const std::string& header, const std::vector<std::string>& lines,
+                std::ostream& out) {
+    out << '[' << header << "]\n";
+    for (const std::string& line : lines) {
+        out << line << '\n';
+    }
+}
+
 void PrintDumps(const machine::Machine& machine, const Options& options, std::ostream& out) {
     for (const Dump dump : options.dumps) {
-        std::vector<std::string> lines;
-        if (dump == Dump::kRecords) {
-            out << "[records]\n";
-            lines = card::RecordDumpLines(machine.Stations().front()->card.Records());
-        } else {
-            out << "[errorlog]\n";
-            lines = ErrorLogLines(machine.Host().ErrorLog());
+        for (const auto& station : machine.Stations()) {
+            const std::string section = LabelOf(machine, *station).section;
+            if (dump == Dump::kRecords) {
+                PrintLines("records" + section, card::RecordDumpLines(station->card.Records()),
+                           out);
+            } else {
+                PrintLines("errorlog" + section, ErrorLogLines(EntriesOf(machine, *station)), out);
+            }
         }
-        for (const std::string& line : lines) {
-            out << line << '\n';
+        if (const auto driver = DriverEntries(machine);
+            dump == Dump::kErrorLog && !driver.empty()) {
+            PrintLines("errorlog driver", ErrorLogLines(driver), out);
         }
     }
 }
 
+// "adapter 2: " in front of a complaint about one of several stations.
+std::string ViolationPrefix(const machine::Machine& machine, NDIS_HANDLE adapter) {
+    for (const auto& station : machine.Stations()) {
+        const StationLabel label = LabelOf(machine, *station);
+        if (!label.prefix.empty() && station->adapter != 0 && station->adapter == adapter) {
+            return label.adapter + ": ";
+        }
+    }
+    return {};
+}
+
 void PrintViolations(const machine::Machine& machine, std::ostream& out) {
     for (const ndis::Violation& violation : machine.Host().Violations()) {
-        out << "ndis verifier: " << violation.what << '\n';
+        out << "ndis verifier: " << ViolationPrefix(machine, violation.adapter) << violation.what
+            << '\n';
     }
+}
+
+// Boots the stations in order; false when any of them failed. A driver that does not load
+// leaves the rest down.
+bool BootStations(machine::Machine& machine, std::ostream& out) {
+    bool booted = true;
+    for (const auto& station : machine.Stations()) {
+        booted = BootStation(machine, *station, LabelOf(machine, *station), out) && booted;
+        if (!machine.DriverLoaded()) {
+            return false;
+        }
+    }
+    return booted;
 }
 
 int RunMachine(machine::Machine& machine, const MachineDescription& description,
@@ -103,12 +139,16 @@ int RunMachine(machine::Machine& machine, const MachineDescription& description,
         << " values under HKEY_LOCAL_MACHINE)\n";
     out << "machine: Windows " << description.windows << (options.machine ? "" : " (default)")
         << '\n';
-    machine::Station& station = machine.AddStation(description.card);
-    out << "adapter: installed under " << station.key << '\n';
+    for (const card::CardProfile& card : description.stations) {
+        machine.AddStation(card);
+    }
+    for (const auto& station : machine.Stations()) {
+        out << LabelOf(machine, *station).adapter << ": installed under " << station->key << '\n';
+    }
     if (!ImportFiles(machine.Registry(), options, out, err)) {
         return kFailed;
     }
-    const bool booted = BootStation(machine, station, out);
+    const bool booted = BootStations(machine, out);
     out << "machine booted at " << machine.Scheduler().Now() << " us\n";
     const std::uint64_t run = options.run_microseconds != 0 || options.machine
                                   ? options.run_microseconds
@@ -118,7 +158,9 @@ int RunMachine(machine::Machine& machine, const MachineDescription& description,
         out << "ran " << run << " us of virtual time, now at " << machine.Scheduler().Now()
             << " us\n";
     }
-    PrintAdapterSummary(machine, station, out);
+    for (const auto& station : machine.Stations()) {
+        PrintAdapterSummary(machine, *station, LabelOf(machine, *station), out);
+    }
     PrintViolations(machine, out);
     PrintDumps(machine, options, out);
     if (options.save_reg) {
