@@ -24,6 +24,16 @@ const char* BusName(card::CardBus bus) {
     return "PCI";
 }
 
+// The bus, and on PCI the identity the card answers with there ("PCI 1638:1100"); ISA and
+// PC Card adapters have none.
+std::string Identity(const card::CardProfile& profile) {
+    if (profile.bus != card::CardBus::kPci) {
+        return BusName(profile.bus);
+    }
+    return std::string(BusName(profile.bus)) + " " + Hex(profile.pci_vendor_id, 4) + ":" +
+           Hex(profile.pci_device_id, 4);
+}
+
 std::string Placement(const card::CardProfile& profile) {
     switch (profile.Attachment()) {
         case card::CardAttachment::kBridge:
@@ -54,9 +64,8 @@ bool LoadDriver(machine::Machine& machine, std::ostream& out) {
 bool BootStation(machine::Machine& machine, machine::Station& station, const StationLabel& label,
                  std::ostream& out) {
     const card::CardProfile& profile = station.card.Profile();
-    out << label.adapter << ": " << BusName(profile.bus) << " " << Hex(profile.pci_vendor_id, 4)
-        << ":" << Hex(profile.pci_device_id, 4) << ", " << Placement(profile) << ", interrupt "
-        << unsigned{profile.interrupt_line} << "\n";
+    out << label.adapter << ": " << Identity(profile) << ", " << Placement(profile)
+        << ", interrupt " << unsigned{profile.interrupt_line} << "\n";
     if (!machine.DriverLoaded() && !LoadDriver(machine, out)) {
         return false;
     }

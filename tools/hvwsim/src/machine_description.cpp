@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstdio>
 #include <functional>
 #include <optional>
 
@@ -94,12 +95,25 @@ std::optional<win32::WindowsVersion> FamilyOf(const std::string& windows) {
 using MachineSetter = std::string (*)(MachineDescription&, std::string_view);
 using CardSetter = std::function<std::string(card::CardProfile&, std::string_view)>;
 
+// How a refusal states the limit: addresses and PCI identities are hex by nature, so their
+// limit is given in hex as well.
+enum class Limit { kDecimal, kHex };
+
+std::string LimitText(std::uint32_t maximum, Limit limit) {
+    if (limit == Limit::kDecimal) {
+        return std::to_string(maximum);
+    }
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%X", maximum);
+    return text;
+}
+
 CardSetter NumberInto(std::function<void(card::CardProfile&, std::uint32_t)> store,
-                      std::uint32_t maximum) {
-    return [store, maximum](card::CardProfile& card, std::string_view value) -> std::string {
+                      std::uint32_t maximum, Limit limit = Limit::kDecimal) {
+    return [store, maximum, limit](card::CardProfile& card, std::string_view value) -> std::string {
         const auto number = Number(value, maximum);
         if (!number) {
-            return "not a number up to " + std::to_string(maximum);
+            return "not a number up to " + LimitText(maximum, limit);
         }
         store(card, *number);
         return {};
@@ -165,9 +179,11 @@ const CardSetter* FindCardSetter(const std::string& key) {
     static const std::pair<std::string_view, CardSetter> kAdapter[] = {
         {"bus", SetBus},
         {"pci_vendor",
-         NumberInto([](C& c, std::uint32_t v) { c.pci_vendor_id = static_cast<U16>(v); }, 0xFFFF)},
+         NumberInto([](C& c, std::uint32_t v) { c.pci_vendor_id = static_cast<U16>(v); }, 0xFFFF,
+                    Limit::kHex)},
         {"pci_device",
-         NumberInto([](C& c, std::uint32_t v) { c.pci_device_id = static_cast<U16>(v); }, 0xFFFF)},
+         NumberInto([](C& c, std::uint32_t v) { c.pci_device_id = static_cast<U16>(v); }, 0xFFFF,
+                    Limit::kHex)},
         {"mac_address", SetMacAddress},
         {"serial_number", SetSerialNumber},
         {"primary_level",
@@ -179,8 +195,9 @@ const CardSetter* FindCardSetter(const std::string& key) {
         {"generation",
          NumberInto([](C& c, std::uint32_t v) { c.mac_identity.major = static_cast<U16>(v); },
                     0xFFFF)},
-        {"io_base", NumberInto([](C& c, std::uint32_t v) { c.io_base = v; }, 0xFFC0)},
-        {"memory_base", NumberInto([](C& c, std::uint32_t v) { c.memory_base = v; }, 0xFFFFF000)},
+        {"io_base", NumberInto([](C& c, std::uint32_t v) { c.io_base = v; }, 0xFFC0, Limit::kHex)},
+        {"memory_base",
+         NumberInto([](C& c, std::uint32_t v) { c.memory_base = v; }, 0xFFFFF000, Limit::kHex)},
         {"interrupt",
          NumberInto([](C& c, std::uint32_t v) { c.interrupt_line = static_cast<std::uint8_t>(v); },
                     15)},

@@ -197,6 +197,22 @@ TEST_F(MachineRun, Windows9xReadsTheClassKeyOfNetworkAdapters) {
         << out_.str();
 }
 
+// Only a PCI card has an identity on its bus to show.
+TEST_F(MachineRun, AdapterLineShowsThePciIdentityOnlyOnPci) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"bus = isa\nio_base = 0x300\n", "adapter: ISA, ports 0x0300, interrupt 10\n"},
+        {"bus = pcmcia\nio_base = 0x340\n", "adapter: PCMCIA, ports 0x0340, interrupt 10\n"},
+        {"pci_device = 0x3872\n",
+         "adapter: PCI 1638:3872, registers at 0xf4000000, interrupt 10\n"},
+    };
+    for (const auto& [keys, line] : cases) {
+        out_.str("");
+        const std::string machine = Write("bus.ini", std::string("[adapter]\n") + keys);
+        EXPECT_EQ(RunWith({"--machine", machine}), 0) << err_.str();
+        EXPECT_NE(out_.str().find(line), std::string::npos) << line << '\n' << out_.str();
+    }
+}
+
 TEST_F(MachineRun, BadDescriptionStopsWithFileAndLine) {
     const std::string machine = Write("bad.ini", "[adapter]\nbus = usb\n");
     EXPECT_NE(RunWith({"--machine", machine}), 0);
