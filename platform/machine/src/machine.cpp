@@ -17,10 +17,10 @@ Machine::Machine(std::unique_ptr<sim::Scheduler> own_clock, sim::Scheduler* shar
       scheduler_(shared_clock ? *shared_clock : *own_clock_),
       version_(version),
       driver_(std::move(driver)),
-      host_(std::make_unique<ndis::NdisHost>(scheduler_, registry_, version)) {
+      host_(scheduler_, registry_, version) {
     AddDefaultRegistry(registry_, version_);
     for (const ULONG tag : driver_.wiped_pool_tags) {
-        host_->RequireWipeOnFree(tag);
+        host_.RequireWipeOnFree(tag);
     }
 }
 
@@ -33,7 +33,7 @@ Station& Machine::AddStation(const card::CardProfile& profile) {
 }
 
 NTSTATUS Machine::LoadDriver() {
-    const NTSTATUS status = host_->LoadMiniport(driver_.image);
+    const NTSTATUS status = host_.LoadMiniport(driver_.image);
     driver_loaded_ = status == NDIS_STATUS_SUCCESS;
     return status;
 }
@@ -44,7 +44,7 @@ NDIS_STATUS Machine::BootStation(Station& station) {
     description.card = &station.card;
     description.registry_key = station.key;
     NDIS_STATUS status = NDIS_STATUS_FAILURE;
-    station.adapter = host_->AddAdapter(std::move(description), &status);
+    station.adapter = host_.AddAdapter(std::move(description), &status);
     return status;
 }
 

@@ -240,6 +240,22 @@ std::optional<Section> SectionOf(std::string_view header) {
     return section;
 }
 
+// Adds the stations up to `station` that are not there yet, each with its defaults, and notes
+// the line that first named `station`.
+void NameStation(unsigned station, unsigned line_number, MachineDescription& description,
+                 std::vector<unsigned>& header_lines) {
+    while (header_lines.size() <= station) {
+        const auto added = static_cast<unsigned>(header_lines.size());
+        header_lines.push_back(0);
+        if (description.stations.size() == added) {
+            description.stations.push_back(StationDefaults(added));
+        }
+    }
+    if (header_lines[station] == 0) {
+        header_lines[station] = line_number;
+    }
+}
+
 // Stations are numbered without gaps: one left out is named at the next header after it (the
 // last station always has one).
 std::optional<DescriptionError> CheckStationsNamed(const std::vector<unsigned>& header_lines) {
@@ -293,23 +309,13 @@ std::variant<MachineDescription, DescriptionError> ParseMachineDescription(std::
             if (line.back() != ']') {
                 return DescriptionError{line_number, "section header without ']'"};
             }
-            section = SectionOf(Trim(line.substr(1, line.size() - 2)));
+            const std::string_view header = Trim(line.substr(1, line.size() - 2));
+            section = SectionOf(header);
             if (!section) {
-                return DescriptionError{
-                    line_number,
-                    "unknown section [" + Lower(Trim(line.substr(1, line.size() - 2))) + "]"};
+                return DescriptionError{line_number, "unknown section [" + Lower(header) + "]"};
             }
             if (!section->machine) {
-                while (header_lines.size() <= section->station) {
-                    const auto station = static_cast<unsigned>(header_lines.size());
-                    header_lines.push_back(0);
-                    if (description.stations.size() == station) {
-                        description.stations.push_back(StationDefaults(station));
-                    }
-                }
-                if (header_lines[section->station] == 0) {
-                    header_lines[section->station] = line_number;
-                }
+                NameStation(section->station, line_number, description, header_lines);
             }
             continue;
         }

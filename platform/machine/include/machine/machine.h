@@ -27,8 +27,8 @@ class Machine {
     sim::Scheduler& Scheduler() const { return scheduler_; }
     win32::Registry& Registry() { return registry_; }
     const win32::Registry& Registry() const { return registry_; }
-    ndis::NdisHost& Host() { return *host_; }
-    const ndis::NdisHost& Host() const { return *host_; }
+    ndis::NdisHost& Host() { return host_; }
+    const ndis::NdisHost& Host() const { return host_; }
     win32::WindowsVersion Version() const { return version_; }
     const DriverPackage& Driver() const { return driver_; }
 
@@ -53,7 +53,7 @@ class Machine {
     win32::Registry registry_;
     // The stations' cards outlive the host that drives them.
     std::vector<std::unique_ptr<Station>> stations_;
-    std::unique_ptr<ndis::NdisHost> host_;
+    ndis::NdisHost host_;
     bool driver_loaded_ = false;
 };
 
