@@ -121,13 +121,9 @@ TEST(Lifecycle, AdaptersJoinTheListNewestFirst) {
     second_profile.io_base = 0xE100;
     second_profile.memory_base = 0xF4100000;
     second_profile.interrupt_line = 11;
-    hvw::card::MacController& second_card = *first.more_cards.emplace_back(
-        std::make_unique<hvw::card::MacController>(first.scheduler, second_profile));
-    hvw::ndis::AdapterDescription second = first.description;
-    second.card = &second_card;
-    NDIS_STATUS status = NDIS_STATUS_FAILURE;
-    const NDIS_HANDLE second_handle = first.host.AddAdapter(second, &status);
-    ASSERT_EQ(status, NDIS_STATUS_SUCCESS);
+    hvw::machine::Station& second = first.machine.AddStation(second_profile);
+    ASSERT_EQ(first.machine.BootStation(second), NDIS_STATUS_SUCCESS);
+    const NDIS_HANDLE second_handle = second.adapter;
     const auto* newest = static_cast<AdapterContext*>(first.host.AdapterContext(second_handle));
     first.Run([&](AdapterContext& adapter) {
         EXPECT_EQ(Driver().adapter_count, 2u);

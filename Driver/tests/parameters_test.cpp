@@ -68,7 +68,6 @@ const ParameterCase kCases[] = {
      [](const AdapterContext& a) {
          EXPECT_EQ(a.card.BusType, 5);
          EXPECT_EQ(a.card.SlotNumber, 8u);
-         EXPECT_EQ(a.station.RunningWin9X, 0);
          EXPECT_EQ(a.station.APDensity, 1);
          EXPECT_EQ(a.station.DSChannel, 11u);
          EXPECT_EQ(a.station.NetworkType, 1);
@@ -208,6 +207,20 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) {
         return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
     });
+
+// The installation, not the table's default, decides whether the adapter registers with the
+// Windows 9x virtual device.
+TEST(ParameterReader, OnlyA9xInstallationAsksForTheVirtualDevice) {
+    for (const WindowsVersion family :
+         {WindowsVersion::kWindows95, WindowsVersion::kWindows98, WindowsVersion::kWindowsMe,
+          WindowsVersion::kWindowsNt4, WindowsVersion::kWindows2000, WindowsVersion::kWindowsXp}) {
+        TestMachine machine(BridgeProfile(), family);
+        ASSERT_EQ(machine.Start(), NDIS_STATUS_SUCCESS);
+        EXPECT_EQ(machine.Adapter().station.RunningWin9X, hvw::win32::IsWindows9x(family) ? 1 : 0)
+            << hvw::win32::DisplayName(family);
+        machine.Halt();
+    }
+}
 
 TEST(ParameterReader, ResourceTableReadsHex) {
     TestMachine machine(IsaProfile());

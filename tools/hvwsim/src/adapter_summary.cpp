@@ -47,30 +47,30 @@ std::string FirmwareName(const hvxwnds::AdapterContext& adapter) {
 
 }  // namespace
 
-void PrintAdapterSummary(const Machine& machine, std::ostream& out) {
-    if (!machine.host || machine.adapter == 0) {
+void PrintAdapterSummary(const machine::Machine& machine, const machine::Station& station,
+                         const StationLabel& label, std::ostream& out) {
+    if (station.adapter == 0) {
         return;
     }
     const auto* adapter =
-        static_cast<const hvxwnds::AdapterContext*>(machine.host->AdapterContext(machine.adapter));
+        static_cast<const hvxwnds::AdapterContext*>(machine.Host().AdapterContext(station.adapter));
     if (!adapter) {
         return;
     }
-    out << "adapter: "
-        << (machine.card && machine.card->Inspect().PortEnabled() ? "up" : "port disabled")
+    out << label.adapter << ": " << (station.card.Inspect().PortEnabled() ? "up" : "port disabled")
         << ", port type " << adapter->station.port_type << " ("
         << PortTypeName(adapter->station.port_type) << "), link state " << adapter->link.LinkState
         << " (" << LinkStateName(adapter->link.LinkState) << ")\n";
-    out << "firmware: \"" << FirmwareName(*adapter) << "\", primary level "
+    out << label.prefix << "firmware: \"" << FirmwareName(*adapter) << "\", primary level "
         << adapter->card.primary_firmware_level << ", station level "
         << adapter->card.station_firmware_level << ", WEP "
         << (adapter->card.wep_capable ? "yes" : "no") << '\n';
-    const std::vector<std::string> entries = ErrorLogLines(machine.host->ErrorLog());
+    const std::vector<std::string> entries = ErrorLogLines(EntriesOf(machine, station));
     if (entries.empty()) {
-        out << "error log: empty\n";
+        out << label.prefix << "error log: empty\n";
     }
     for (const std::string& entry : entries) {
-        out << "error log: " << entry << '\n';
+        out << label.prefix << "error log: " << entry << '\n';
     }
 }
 
