@@ -12,7 +12,8 @@ namespace {
 
 using Key = std::tuple<Microseconds, std::uint64_t, std::uint32_t>;
 
-// Random pushes, removals from anywhere and pops against std::set, which orders the same keys.
+// Random pushes, removals from anywhere and pops against std::set, which orders the same keys;
+// pops leave the root empty, so every operation also meets that state.
 TEST(EventHeap, PopsInTheOrderOfAnOrderedSetWhateverIsRemoved) {
     std::mt19937 random(2410);
     EventHeap heap;
@@ -46,6 +47,10 @@ TEST(EventHeap, PopsInTheOrderOfAnOrderedSetWhateverIsRemoved) {
             expected.erase(expected.begin());
         }
         ASSERT_EQ(heap.Empty(), expected.empty());
+        if (!expected.empty()) {
+            const HeapEntry& top = heap.Top();
+            ASSERT_EQ(Key(top.due, top.sequence, top.slot), *expected.begin());
+        }
     }
     while (!expected.empty()) {
         const HeapEntry top = heap.PopTop();

@@ -14,15 +14,19 @@ struct HeapEntry {
     std::uint64_t sequence = 0;  // order of scheduling, shared by every class
     std::uint32_t slot = 0;      // the event's place in the scheduler's slab
 
+    // Without branches: heap order decides by data the predictor cannot guess.
     bool RunsBefore(const HeapEntry& other) const {
-        return due != other.due ? due < other.due : sequence < other.sequence;
+        return (due < other.due) | ((due == other.due) & (sequence < other.sequence));
     }
 };
 
+// Taking the first entry leaves a hole at the root that the next push fills, so a timer that
+// re-arms itself as it runs, or a timeout cancelled soon after it was armed, costs one step
+// rather than a walk down and back up the heap.
 class EventHeap {
   public:
     bool Empty() const { return entries_.empty(); }
-    const HeapEntry& Top() const { return entries_.front(); }
+    const HeapEntry& Top() const;
 
     // A slot is in at most one heap at a time.
     void Push(const HeapEntry& entry);
@@ -33,10 +37,15 @@ class EventHeap {
     void Place(std::size_t position, const HeapEntry& entry);
     void SiftUp(std::size_t position, HeapEntry entry);
     void SiftDown(std::size_t position, HeapEntry entry);
+    // Moves the last entry into `position`, whose parent it does not precede, and sinks it.
+    void FillFromLast(std::size_t position);
+    std::size_t EarliestChild(std::size_t position) const;
+    void FillHole();
     void RemoveAt(std::size_t position);
 
     std::vector<HeapEntry> entries_;
     std::vector<std::uint32_t> position_of_slot_;
+    bool hole_at_root_ = false;  // then entries_[0] is no entry and at least one other is
 };
 
 }  // namespace hvw::sim
