@@ -27,7 +27,7 @@ class InlineAction {
     template <typename F>
     requires(!std::same_as<std::remove_cvref_t<F>, InlineAction> &&
              std::invocable<std::remove_cvref_t<F>&>)
-        InlineAction(F&& function) {  // NOLINT(google-explicit-constructor): any lambda converts
+        InlineAction(F&& function) {  // implicit: any lambda converts
         using Stored = std::remove_cvref_t<F>;
         if constexpr (kStoredInline<Stored>) {
             ::new (static_cast<void*>(buffer_)) Stored(std::forward<F>(function));
