@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "sim/event_heap.h"
@@ -27,9 +28,10 @@ struct EventId {
 enum class EventClass { kDevice, kTopLevel };
 
 // Nothing here reads the host clock: time moves only when the owner runs the queue or a component
-// stalls, so every run is repeatable. Events due at the same time run in the order they were
-// scheduled, whatever their class. An event may schedule, cancel, stall or run the queue itself.
-// In the steady state scheduling, cancelling and running an event allocate nothing.
+// stalls, so every run is repeatable. At the top level, events due at the same time run in the
+// order they were scheduled, whatever their class. An event may schedule, cancel, stall or run
+// the queue itself. Once the queue has grown to its working size, scheduling, cancelling and
+// running an event allocate nothing, as long as its captures fit InlineAction::kCapacity.
 //
 // RunUntil, Advance, RunNext and RunUntilIdle are the top level. Called from inside an event they
 // still are: they run top-level events too, on that event's stack, in the usual order. Only the
