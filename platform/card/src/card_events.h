@@ -4,8 +4,8 @@
 // the card. Work events belong to one run of the firmware: an initialise in between drops them.
 
 #include <cstdint>
-#include <functional>
-#include <set>
+#include <utility>
+#include <vector>
 
 #include "sim/scheduler.h"
 
@@ -19,15 +19,23 @@ class CardEvents {
     CardEvents& operator=(const CardEvents&) = delete;
 
     sim::Microseconds Now() const { return scheduler_.Now(); }
-    sim::EventId Schedule(sim::Microseconds delay, std::function<void()> action);
-    sim::EventId ScheduleWork(sim::Microseconds delay, std::function<void()> action);
+    sim::EventId Schedule(sim::Microseconds delay, sim::Scheduler::Action action);
+    template <typename Action>
+    sim::EventId ScheduleWork(sim::Microseconds delay, Action action) {
+        return Schedule(delay, [this, run = run_, action = std::move(action)]() mutable {
+            if (run == run_) {
+                action();
+            }
+        });
+    }
     void Unschedule(sim::EventId id);
     // The firmware starts afresh: work scheduled until now never runs.
     void Restart() { ++run_; }
 
   private:
     sim::Scheduler& scheduler_;
-    std::set<std::uint64_t> pending_;
+    // Ids of events that may still be pending; the clock refuses those that ran or went.
+    std::vector<sim::EventId> pending_;
     std::uint64_t run_ = 0;
 };
 
