@@ -22,7 +22,7 @@ inline std::string SrecLine(int type, DWORD address, const std::vector<BYTE>& da
         sum += b;
     }
     bytes.push_back(static_cast<BYTE>(0xFF - (sum & 0xFF)));
-    std::string line = "S" + std::to_string(type);
+    std::string line = 'S' + std::to_string(type);
     for (const BYTE b : bytes) {
         char pair[3];
         std::snprintf(pair, sizeof pair, "%02X", b);
