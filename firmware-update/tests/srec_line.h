@@ -1,10 +1,12 @@
 #pragma once
 
-#include <win32/types.h>
+// S-record lines built by hand, so tests can write any record, broken ones included.
 
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include "win32/types.h"
 
 namespace romsmith::testing {
 

@@ -1,7 +1,5 @@
 // A .pda text file, then what the tool does with its words: merge, serialise, set points.
 
-#include "romsmith/pda_text.h"
-
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "romsmith/pda_list.h"
+#include "romsmith/pda_text.h"
 #include "romsmith/set_points.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

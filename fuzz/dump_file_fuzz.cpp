@@ -1,13 +1,12 @@
 // A text dump file read into an image, which is then walked.
 
-#include "romsmith/dump_file.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <ostream>
 #include <vector>
 
+#include "romsmith/dump_file.h"
 #include "romsmith/firmware_image.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
