@@ -165,10 +165,10 @@ std::string UsageText() {
     for (const OptionEntry& option : kOptions) {
         std::string head = "  " + std::string(option.name);
         if (!option.alias.empty()) {
-            head += ", " + std::string(option.alias);
+            head.append(", ").append(option.alias);
         }
         if (!option.argument.empty()) {
-            head += " " + std::string(option.argument);
+            head.append(" ").append(option.argument);
         }
         text += head + "\n";
         std::string_view help = option.help;
