@@ -2,7 +2,12 @@
 # test registration stay the same across the tree.
 
 add_library(hvw_options INTERFACE)
-target_compile_options(hvw_options INTERFACE -Wall -Wextra -Wpedantic -Werror)
+target_compile_options(hvw_options INTERFACE -Wall -Wextra -Wpedantic)
+# Errors only in the presets that CI builds: another compiler or build type may warn of things
+# that should not stop a user's build.
+if(HVW_WERROR)
+    target_compile_options(hvw_options INTERFACE -Werror)
+endif()
 if(HVW_SANITIZE OR HVW_FUZZ)
     target_compile_options(hvw_options INTERFACE -fsanitize=address,undefined
                                                  -fno-sanitize-recover=all -fno-omit-frame-pointer)

@@ -35,14 +35,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     auto adapter = std::make_unique<hvxwnds::AdapterContext>();
-    adapter->key_length = (data[0] & 1) != 0 ? 13 : 5;
+    adapter->keys.key_length = (data[0] & 1) != 0 ? 13 : 5;
     std::string_view input(reinterpret_cast<const char*>(data + 1), size - 1);
     std::vector<UCHAR> keys;
     std::vector<UCHAR> passphrase;
     std::vector<UCHAR> profile;
-    adapter->DefaultKeys = Counted(keys, NextLine(input));
-    adapter->EsarHpsSap = Counted(passphrase, NextLine(input));
-    adapter->ProfileID = Counted(profile, input);
+    adapter->station.DefaultKeys = Counted(keys, NextLine(input));
+    adapter->station.EsarHpsSap = Counted(passphrase, NextLine(input));
+    adapter->station.ProfileID = Counted(profile, input);
     hvxwnds::LoadKeyTextWorkArea(*adapter);
     hvxwnds::LoadStoredKeys(*adapter);
     return 0;

@@ -1,5 +1,6 @@
 #include "hvxwnds/buffer_access.h"
 
+#include "busy_wait.h"
 #include "hvxwnds/registers.h"
 #include "mac_registers.h"
 
@@ -7,7 +8,6 @@ namespace hvxwnds {
 namespace {
 
 constexpr ULONG kPositionPolls = 5000;
-constexpr ULONG kPollMicroseconds = 10;
 
 struct Path {
     UCHAR bit;
@@ -24,9 +24,9 @@ constexpr Path kPaths[] = {
 // Takes a free path; none when both are in use.
 const Path* TakePath(AdapterContext& adapter) {
     for (UINT i = 0; i < 2; ++i) {
-        if ((adapter.path_busy & kPaths[i].bit) == 0) {
-            adapter.path_busy |= kPaths[i].bit;
-            ++adapter.path_uses[i];
+        if ((adapter.controller.path_busy & kPaths[i].bit) == 0) {
+            adapter.controller.path_busy |= kPaths[i].bit;
+            ++adapter.controller.path_uses[i];
             return &kPaths[i];
         }
     }
@@ -34,17 +34,12 @@ const Path* TakePath(AdapterContext& adapter) {
 }
 
 void ReleasePath(AdapterContext& adapter, const Path& path) {
-    adapter.path_busy = static_cast<UCHAR>(adapter.path_busy & ~path.bit);
+    adapter.controller.path_busy = static_cast<UCHAR>(adapter.controller.path_busy & ~path.bit);
 }
 
 bool WaitPositioned(const AdapterContext& adapter, const Path& path) {
-    for (ULONG polls = 0; polls < kPositionPolls; ++polls) {
-        if ((ReadRegister(adapter, path.offset) & OFFSET_BUSY) == 0) {
-            return true;
-        }
-        KeStallExecutionProcessor(kPollMicroseconds);
-    }
-    return false;
+    return PollUntil(kPositionPolls,
+                     [&] { return (ReadRegister(adapter, path.offset) & OFFSET_BUSY) == 0; });
 }
 
 }  // namespace
@@ -70,7 +65,7 @@ BOOLEAN WriteBap(AdapterContext& adapter, USHORT buffer_id, USHORT offset, const
     WriteDataWords(adapter, path->data, data, length / 2);
     if (length & 1) {
         WriteRegister8(adapter, path->data, data[length - 1]);
-        ++adapter.odd_length_writes;
+        ++adapter.controller.odd_length_writes;
     }
     ReleasePath(adapter, *path);
     return TRUE;
@@ -87,7 +82,7 @@ BOOLEAN ReadBap(AdapterContext& adapter, USHORT buffer_id, USHORT offset, UCHAR*
     WriteRegister(adapter, path->select, buffer_id);
     const bool odd_offset = (offset & 1) != 0;
     if (odd_offset) {
-        ++adapter.odd_offset_reads;
+        ++adapter.controller.odd_offset_reads;
     }
     WriteRegister(adapter, path->offset, static_cast<USHORT>(offset & ~1u));
     if (!WaitPositioned(adapter, *path)) {
@@ -102,7 +97,7 @@ BOOLEAN ReadBap(AdapterContext& adapter, USHORT buffer_id, USHORT offset, UCHAR*
     ReadDataWords(adapter, path->data, destination, remaining / 2);
     if (remaining & 1) {
         destination[remaining - 1] = ReadRegister8(adapter, path->data);
-        ++adapter.odd_length_reads;
+        ++adapter.controller.odd_length_reads;
     }
     ReleasePath(adapter, *path);
     return TRUE;

@@ -5,11 +5,12 @@ namespace hvxwnds {
 namespace {
 
 BOOLEAN WriteKeyRecords(AdapterContext& adapter) {
-    if (!SetDefaultKeyId(adapter, adapter.default_key_index)) {
+    if (!SetDefaultKeyId(adapter, adapter.keys.default_key_index)) {
         return FALSE;
     }
     for (UINT slot = 0; slot < kKeySlotCount; ++slot) {
-        if (!SetDefaultKey(adapter, slot, adapter.key_slots[slot].key, adapter.key_length)) {
+        if (!SetDefaultKey(adapter, slot, adapter.keys.key_slots[slot].key,
+                           adapter.keys.key_length)) {
             return FALSE;
         }
     }
@@ -21,15 +22,15 @@ BOOLEAN WriteKeyRecords(AdapterContext& adapter) {
 // Later configurations write the slots as they stand: the request handlers may have changed
 // them since.
 NDIS_STATUS BuildWepKeys(AdapterContext& adapter) {
-    if (!adapter.wep_capable) {
+    if (!adapter.card.wep_capable) {
         return NDIS_STATUS_SUCCESS;
     }
-    if (!adapter.keys_built) {
-        adapter.keys_built = 1;
+    if (!adapter.keys.keys_built) {
+        adapter.keys.keys_built = 1;
         LoadStoredKeys(adapter);
     }
     if (!WriteKeyRecords(adapter)) {
-        adapter.wep_capable = 0;
+        adapter.card.wep_capable = 0;
         return NDIS_STATUS_FAILURE;
     }
     return NDIS_STATUS_SUCCESS;

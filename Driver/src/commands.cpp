@@ -1,5 +1,6 @@
 #include "hvxwnds/commands.h"
 
+#include "busy_wait.h"
 #include "hvxwnds/registers.h"
 #include "info_frames.h"
 #include "mac_commands.h"
@@ -8,23 +9,17 @@
 namespace hvxwnds {
 namespace {
 
-constexpr ULONG kPollMicroseconds = 10;
 constexpr ULONG kBusyPolls = 10000;
 constexpr ULONG kRawCommandPolls = 200000;
 constexpr ULONG kMinimumTimeout = 10;
 constexpr ULONG kPollsPerTimeoutUnit = 100;
 constexpr USHORT kStatusCommandBits = 0x003F;
 
+// At most kBusyPolls reads, with a stall between each two.
 bool WaitWhileBusy(const AdapterContext& adapter) {
-    for (ULONG reads = 1;; ++reads) {
-        if ((ReadRegister(adapter, REG_COMMAND) & COMMAND_BUSY) == 0) {
-            return true;
-        }
-        if (reads == kBusyPolls) {
-            return false;
-        }
-        KeStallExecutionProcessor(kPollMicroseconds);
-    }
+    return PollUntil(
+        kBusyPolls, [&] { return (ReadRegister(adapter, REG_COMMAND) & COMMAND_BUSY) == 0; },
+        FinalStall::kSkip);
 }
 
 // A completion left over from a command that timed out is not the next command's: it is
@@ -37,18 +32,17 @@ void DropStaleCompletion(const AdapterContext& adapter) {
 }
 
 bool WaitForCompletion(const AdapterContext& adapter, USHORT command, ULONG polls) {
-    for (ULONG done = 0; done < polls;) {
-        if (ReadRegister(adapter, REG_EV_STAT) & EV_CMD) {
-            const USHORT status = ReadRegister(adapter, REG_STATUS);
-            if ((status & kStatusCommandBits) == (command & kStatusCommandBits)) {
-                return true;
-            }
-            WriteRegister(adapter, REG_EV_ACK, EV_CMD);
+    return PollUntil(polls, [&] {
+        if ((ReadRegister(adapter, REG_EV_STAT) & EV_CMD) == 0) {
+            return false;
         }
-        KeStallExecutionProcessor(kPollMicroseconds);
-        ++done;
-    }
-    return false;
+        const USHORT status = ReadRegister(adapter, REG_STATUS);
+        if ((status & kStatusCommandBits) == (command & kStatusCommandBits)) {
+            return true;
+        }
+        WriteRegister(adapter, REG_EV_ACK, EV_CMD);
+        return false;
+    });
 }
 
 BOOLEAN Issue(AdapterContext& adapter, USHORT command, const USHORT* params, int param_count,

@@ -1,3 +1,4 @@
+#include "busy_wait.h"
 #include "hvxwnds/commands.h"
 #include "hvxwnds/error_log.h"
 #include "hvxwnds/parameters.h"
@@ -49,7 +50,6 @@ constexpr USHORT kLowestLevelWithBothAuthentications = 6;
 constexpr USHORT kMaxDataLength = 1516;
 constexpr USHORT kTxBufferBytes = 1600;
 constexpr ULONG kAllocationPolls = 10000;
-constexpr ULONG kPollMicroseconds = 10;
 constexpr UINT kRangeTopWord = 4;
 constexpr UINT kFirmwareIdMaxCharacters = kFirmwareIdTextBytes - 1;
 
@@ -90,31 +90,33 @@ void Write(AdapterContext& adapter, USHORT rid, ULONG value, ULONG& word, ULONG 
     }
 }
 
-// Steps 1 to 3: a field keeps its last value when the firmware does not answer.
+// The download buffer's place and the primary and station firmware levels; a field keeps its
+// last value when the firmware does not answer. An old station firmware leaves IBSS to the
+// driver.
 void ReadLevels(AdapterContext& adapter, Failures& failures) {
     ReadResult record;
     Read(adapter, RID_DOWNLOAD_BUFFER, record);
     if (record.read && record.DataWords() >= 3) {
-        adapter.download_buffer_page = record.Word(0);
-        adapter.download_buffer_offset = record.Word(1);
-        adapter.download_buffer_length = record.Word(2);
+        adapter.card.download_buffer_page = record.Word(0);
+        adapter.card.download_buffer_offset = record.Word(1);
+        adapter.card.download_buffer_length = record.Word(2);
     } else {
         failures.a |= kFailDownloadBuffer;
     }
     Read(adapter, RID_PRIMARY_SUPPLIER_RANGE, record);
     if (record.read && record.DataWords() > kRangeTopWord) {
-        adapter.primary_firmware_level = record.Word(kRangeTopWord);
+        adapter.card.primary_firmware_level = record.Word(kRangeTopWord);
     }
     Read(adapter, RID_STATION_SUPPLIER_RANGE, record);
     if (!record.read || record.DataWords() <= kRangeTopWord) {
         failures.a |= kFailStationLevel;
         return;
     }
-    adapter.station_firmware_level = record.Word(kRangeTopWord);
-    if (adapter.station_firmware_level < kLowestLevelWithFirmwareIbss) {
-        adapter.IBSSInDriver = 1;
-        if (adapter.port_type == 0) {
-            adapter.port_type = 4;
+    adapter.card.station_firmware_level = record.Word(kRangeTopWord);
+    if (adapter.card.station_firmware_level < kLowestLevelWithFirmwareIbss) {
+        adapter.station.IBSSInDriver = 1;
+        if (adapter.station.port_type == 0) {
+            adapter.station.port_type = 4;
         }
     }
 }
@@ -123,7 +125,8 @@ UCHAR LowByte(USHORT word) {
     return static_cast<UCHAR>(word & 0xFF);
 }
 
-// Steps 4 and 5.
+// The station firmware's version code: major, minor and variant from its identity, the build
+// from the build sequence.
 void ReadVersion(AdapterContext& adapter, Failures& failures) {
     ReadResult record;
     Read(adapter, RID_STATION_IDENTITY, record);
@@ -132,12 +135,13 @@ void ReadVersion(AdapterContext& adapter, Failures& failures) {
     } else if (record.length != RID_IDENTITY_LENGTH) {
         failures.a |= kFailVersion;
     } else {
-        adapter.FirmwareVersionCode = ULONG{LowByte(record.Word(2))} << 16 |
-                                      ULONG{LowByte(record.Word(3))} << 8 | LowByte(record.Word(1));
+        adapter.card.FirmwareVersionCode = ULONG{LowByte(record.Word(2))} << 16 |
+                                           ULONG{LowByte(record.Word(3))} << 8 |
+                                           LowByte(record.Word(1));
     }
     Read(adapter, RID_BUILD_SEQUENCE, record);
     if (record.read && record.length == RID_BUILD_SEQUENCE_LENGTH) {
-        adapter.FirmwareVersionCode |= ULONG{record.Word(1)} << 24;
+        adapter.card.FirmwareVersionCode |= ULONG{record.Word(1)} << 24;
     } else {
         failures.a |= kFailVersion;
     }
@@ -160,21 +164,21 @@ void CopyFirmwareIdText(AdapterContext& adapter, const ReadResult& record) {
         if (text[i] == 0 || text[i] == '.') {
             return;
         }
-        adapter.firmware_id_text[i] = text[i];
+        adapter.card.firmware_id_text[i] = text[i];
     }
 }
 
-// Steps 6 to 8.
+// Serial number, firmware identity text and WEP capability, each cleared before it is read.
 void ReadIdentity(AdapterContext& adapter, Failures& failures) {
     ReadResult record;
-    NdisZeroMemory(adapter.NicSerialNumber, kSerialNumberBytes);
+    NdisZeroMemory(adapter.card.NicSerialNumber, kSerialNumberBytes);
     Read(adapter, RID_SERIAL_NUMBER, record);
     if (record.read && record.length == RID_SERIAL_NUMBER_LENGTH) {
-        NdisMoveMemory(adapter.NicSerialNumber, record.bytes + RID_RECORD_DATA_OFFSET,
+        NdisMoveMemory(adapter.card.NicSerialNumber, record.bytes + RID_RECORD_DATA_OFFSET,
                        kSerialNumberBytes);
     }
 
-    NdisZeroMemory(adapter.firmware_id_text, kFirmwareIdTextBytes);
+    NdisZeroMemory(adapter.card.firmware_id_text, kFirmwareIdTextBytes);
     Read(adapter, RID_FIRMWARE_ID, record);
     if (!record.read) {
         failures.a |= kFailFirmwareIdRead | kFailFirmwareId;
@@ -184,59 +188,62 @@ void ReadIdentity(AdapterContext& adapter, Failures& failures) {
         CopyFirmwareIdText(adapter, record);
     }
 
-    adapter.wep_capable = 0;
+    adapter.card.wep_capable = 0;
     Read(adapter, RID_PRIVACY_IMPLEMENTED, record);
     if (!record.read) {
         failures.a |= kFailPrivacyRead | kFailPrivacy;
     } else if (record.length != RID_WORD_LENGTH) {
         failures.a |= kFailPrivacy;
     } else {
-        adapter.wep_capable = LowByte(record.Word(0));
+        adapter.card.wep_capable = LowByte(record.Word(0));
     }
 }
 
 USHORT AuthenticationOf(const AdapterContext& adapter) {
-    if (adapter.WepReq == 0) {
+    if (adapter.station.WepReq == 0) {
         return kAuthOpen;
     }
-    if (adapter.AuthentAlg != kAuthAutomatic) {
-        return adapter.AuthentAlg;
+    if (adapter.station.AuthentAlg != kAuthAutomatic) {
+        return adapter.station.AuthentAlg;
     }
-    return adapter.station_firmware_level >= kLowestLevelWithBothAuthentications ? kAuthBoth
-                                                                                 : kAuthSharedKey;
+    return adapter.card.station_firmware_level >= kLowestLevelWithBothAuthentications
+               ? kAuthBoth
+               : kAuthSharedKey;
 }
 
-// Steps 11 to 13. The domain is data word 1, so a record without it counts as unusable.
+// Regulatory domain, allowed channels and PHY type, with a default for each the firmware does
+// not give. The domain is data word 1, so a record without it counts as unusable.
 void ReadRadioFacts(AdapterContext& adapter, Failures& failures) {
     ReadResult record;
-    adapter.regulatory_domain = kDefaultRegulatoryDomain;
+    adapter.card.regulatory_domain = kDefaultRegulatoryDomain;
     Read(adapter, RID_REGULATORY_DOMAIN, record);
     if (record.read && record.DataWords() >= 2 && record.Word(0) >= 1) {
-        adapter.regulatory_domain = LowByte(record.Word(1));
+        adapter.card.regulatory_domain = LowByte(record.Word(1));
     } else {
         failures.a |= record.read ? kFailDomain : kFailDomainRead | kFailDomain;
     }
 
-    adapter.channel_mask = kDefaultChannelMask;
+    adapter.card.channel_mask = kDefaultChannelMask;
     Read(adapter, RID_CHANNEL_LIST, record);
     if (record.read && record.DataWords() >= 1 && record.Word(0) >= 1) {
-        adapter.channel_mask = record.Word(0);
+        adapter.card.channel_mask = record.Word(0);
     } else {
         failures.a |= record.read ? kFailChannelList : kFailChannelListRead | kFailChannelList;
     }
 
-    adapter.phy_type = kDefaultPhyType;
+    adapter.card.phy_type = kDefaultPhyType;
     Read(adapter, RID_PHY_TYPE, record);
     if (record.read && record.length == RID_WORD_LENGTH) {
-        adapter.phy_type = LowByte(record.Word(0));
+        adapter.card.phy_type = LowByte(record.Word(0));
     } else {
         failures.a |= record.read ? kFailPhyType : kFailPhyTypeRead | kFailPhyType;
     }
 }
 
-// Steps 14 to 25.
+// The one-word records: the station's values from the parameters and the longest frame, then
+// promiscuous reception and host scans off.
 void WriteStationValues(AdapterContext& adapter, Failures& failures) {
-    const USHORT power_save = adapter.PSMode == 2 ? 1 : 0;
+    const USHORT power_save = adapter.station.PSMode == 2 ? 1 : 0;
     struct WordStep {
         USHORT rid;
         ULONG value;
@@ -244,16 +251,16 @@ void WriteStationValues(AdapterContext& adapter, Failures& failures) {
         ULONG bit;
     };
     const WordStep steps[] = {
-        {RID_SYSTEM_SCALE, adapter.APDensity, &failures.a, 0x800000},
+        {RID_SYSTEM_SCALE, adapter.station.APDensity, &failures.a, 0x800000},
         {RID_MAX_DATA_LENGTH, kMaxDataLength, &failures.a, 0x1000000},
         {RID_POWER_SAVE, power_save, &failures.a, 0x2000000},
         {RID_POWER_SAVE_ALT, power_save, &failures.a, 0x4000000},
-        {RID_ATIM_WINDOW, adapter.ATIMWindow, &failures.a, 0x8000000},
-        {RID_RTS_THRESHOLD, adapter.RTSThresh, &failures.a, 0x10000000},
-        {RID_FRAG_THRESHOLD, adapter.FragThresh, &failures.a, 0x20000000},
-        {RID_TX_RATE_CONTROL, adapter.TxRate, &failures.a, 0x40000000},
-        {RID_SUPPORTED_RATES, adapter.SupportedRates, &failures.a, 0x80000000},
-        {RID_BASIC_RATES, adapter.BasicRates, &failures.b, 0x1},
+        {RID_ATIM_WINDOW, adapter.station.ATIMWindow, &failures.a, 0x8000000},
+        {RID_RTS_THRESHOLD, adapter.station.RTSThresh, &failures.a, 0x10000000},
+        {RID_FRAG_THRESHOLD, adapter.station.FragThresh, &failures.a, 0x20000000},
+        {RID_TX_RATE_CONTROL, adapter.station.TxRate, &failures.a, 0x40000000},
+        {RID_SUPPORTED_RATES, adapter.station.SupportedRates, &failures.a, 0x80000000},
+        {RID_BASIC_RATES, adapter.station.BasicRates, &failures.b, 0x1},
         {RID_PROMISCUOUS, 0, &failures.b, 0x2},
         {RID_HOST_SCAN_OFF, 0, &failures.b, 0x4},
     };
@@ -262,7 +269,7 @@ void WriteStationValues(AdapterContext& adapter, Failures& failures) {
     }
     // The card is no longer promiscuous, whatever an earlier filter asked: the next filter that
     // asks for it must write it again.
-    adapter.promiscuous_written = 0;
+    adapter.receive.promiscuous_written = 0;
 }
 
 bool IsAnyNetwork(const CountedText& ssid) {
@@ -292,31 +299,28 @@ BOOLEAN WriteTextRecord(AdapterContext& adapter, USHORT rid, const UCHAR* text, 
     return WriteRecord(adapter, record);
 }
 
-// Steps 26 to 28.
+// Station name, and the desired SSID, which also names an IBSS the station starts.
 void WriteNames(AdapterContext& adapter, Failures& failures) {
-    if (!WriteTextRecord(adapter, RID_STATION_NAME, adapter.station_name.text,
-                         NarrowTextLength(adapter.station_name))) {
+    if (!WriteTextRecord(adapter, RID_STATION_NAME, adapter.station.station_name.text,
+                         NarrowTextLength(adapter.station.station_name))) {
         failures.b |= kFailStationName;
     }
-    const USHORT ssid_length =
-        IsAnyNetwork(adapter.desired_ssid) ? 0 : NarrowTextLength(adapter.desired_ssid);
-    if (!WriteTextRecord(adapter, RID_DESIRED_SSID, adapter.desired_ssid.text, ssid_length)) {
+    const USHORT ssid_length = IsAnyNetwork(adapter.station.desired_ssid)
+                                   ? 0
+                                   : NarrowTextLength(adapter.station.desired_ssid);
+    if (!WriteTextRecord(adapter, RID_DESIRED_SSID, adapter.station.desired_ssid.text,
+                         ssid_length)) {
         failures.b |= kFailDesiredSsid;
     }
-    WriteTextRecord(adapter, RID_OWN_SSID, adapter.desired_ssid.text, ssid_length);
+    WriteTextRecord(adapter, RID_OWN_SSID, adapter.station.desired_ssid.text, ssid_length);
 }
 
 bool AwaitAllocation(AdapterContext& adapter) {
-    for (ULONG polls = 0; polls < kAllocationPolls; ++polls) {
-        if (ReadRegister(adapter, REG_EV_STAT) & EV_ALLOC) {
-            return true;
-        }
-        KeStallExecutionProcessor(kPollMicroseconds);
-    }
-    return false;
+    return PollUntil(kAllocationPolls,
+                     [&] { return (ReadRegister(adapter, REG_EV_STAT) & EV_ALLOC) != 0; });
 }
 
-// Step 29.
+// The card forgot its transmit buffers: three are allocated again and join the free list.
 void AllocateTxBuffers(AdapterContext& adapter, Failures& failures) {
     for (UINT i = 0; i < kTxBufferCount; ++i) {
         USHORT status = 0;
@@ -331,24 +335,26 @@ void AllocateTxBuffers(AdapterContext& adapter, Failures& failures) {
     }
 }
 
-// Steps 30 and 31.
+// The card's own address, and the address in use: the override when one is set, written to the
+// card unless the card already has it.
 void ConfigureAddresses(AdapterContext& adapter, Failures& failures) {
-    if (!ReadOwnMacAddress(adapter, adapter.permanent_mac_address)) {
+    if (!ReadOwnMacAddress(adapter, adapter.card.permanent_mac_address)) {
         failures.b |= kFailPermanentAddress;
     }
     if (!HasOverrideAddress(adapter)) {
-        NdisMoveMemory(adapter.current_mac_address, adapter.permanent_mac_address,
+        NdisMoveMemory(adapter.station.current_mac_address, adapter.card.permanent_mac_address,
                        kMacAddressBytes);
         return;
     }
-    NdisMoveMemory(adapter.current_mac_address, adapter.override_mac_address, kMacAddressBytes);
-    if (NdisEqualMemory(adapter.override_mac_address, adapter.permanent_mac_address,
+    NdisMoveMemory(adapter.station.current_mac_address, adapter.station.override_mac_address,
+                   kMacAddressBytes);
+    if (NdisEqualMemory(adapter.station.override_mac_address, adapter.card.permanent_mac_address,
                         kMacAddressBytes)) {
         return;
     }
     USHORT words[kMacAddressBytes / 2];
     for (UINT i = 0; i < kMacAddressBytes / 2; ++i) {
-        words[i] = LoadLe16(adapter.override_mac_address + 2 * i);
+        words[i] = LoadLe16(adapter.station.override_mac_address + 2 * i);
     }
     if (!WriteWordsRecord(adapter, RID_OWN_MAC_ADDRESS, words, kMacAddressBytes / 2)) {
         failures.b |= kFailOverrideAddress;
@@ -364,8 +370,8 @@ BOOLEAN ConfigureFirmware(AdapterContext& adapter) {
     ReadVersion(adapter, failures);
     ReadIdentity(adapter, failures);
     Write(adapter, RID_AUTHENTICATION, AuthenticationOf(adapter), failures.a, kFailAuthentication);
-    if (adapter.PreambleMode != 0) {
-        Write(adapter, RID_PREAMBLE_MODE, adapter.PreambleMode, failures.a, kFailPreamble);
+    if (adapter.station.PreambleMode != 0) {
+        Write(adapter, RID_PREAMBLE_MODE, adapter.station.PreambleMode, failures.a, kFailPreamble);
     }
     ReadRadioFacts(adapter, failures);
     WriteStationValues(adapter, failures);
@@ -375,7 +381,7 @@ BOOLEAN ConfigureFirmware(AdapterContext& adapter) {
     if (BuildWepKeys(adapter) != NDIS_STATUS_SUCCESS) {
         failures.a |= kFailWepKeys;
     }
-    NdisZeroMemory(adapter.current_bssid, kMacAddressBytes);
+    NdisZeroMemory(adapter.link.current_bssid, kMacAddressBytes);
 
     if (failures.a != 0 || failures.b != 0) {
         LogError(adapter.adapter_handle, NDIS_ERROR_CODE_HARDWARE_FAILURE, failures.a, failures.b,

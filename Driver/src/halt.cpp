@@ -9,36 +9,38 @@ namespace {
 constexpr ULONG kTimerRoutineGraceMicroseconds = 1000;
 
 void StopPeriodicTimer(AdapterContext& adapter) {
-    if (!adapter.timer_running) {
+    if (!adapter.link.timer_running) {
         return;
     }
-    adapter.timer_running = 0;
+    adapter.link.timer_running = 0;
     BOOLEAN cancelled = FALSE;
-    NdisMCancelTimer(&adapter.periodic_timer, &cancelled);
+    NdisMCancelTimer(&adapter.link.periodic_timer, &cancelled);
     if (!cancelled) {
         NdisMSleep(kTimerRoutineGraceMicroseconds);
     }
 }
 
 void ReleaseRegisterSpace(AdapterContext& adapter) {
-    if (adapter.registers_mapped) {
-        NdisMUnmapIoSpace(adapter.adapter_handle, adapter.register_base, adapter.register_length);
-        adapter.registers_mapped = 0;
+    if (adapter.registrations.registers_mapped) {
+        NdisMUnmapIoSpace(adapter.adapter_handle, adapter.card.register_base,
+                          adapter.card.register_length);
+        adapter.registrations.registers_mapped = 0;
     }
-    if (adapter.attribute_mapped) {
-        NdisMUnmapIoSpace(adapter.adapter_handle, adapter.attribute_base, adapter.attribute_length);
-        adapter.attribute_mapped = 0;
+    if (adapter.registrations.attribute_mapped) {
+        NdisMUnmapIoSpace(adapter.adapter_handle, adapter.card.attribute_base,
+                          adapter.card.attribute_length);
+        adapter.registrations.attribute_mapped = 0;
     }
-    if (adapter.ports_registered) {
+    if (adapter.registrations.ports_registered) {
         NdisMDeregisterIoPortRange(adapter.adapter_handle,
-                                   static_cast<UINT>(adapter.register_physical.QuadPart),
-                                   adapter.register_length, adapter.register_base);
-        adapter.ports_registered = 0;
+                                   static_cast<UINT>(adapter.card.register_physical.QuadPart),
+                                   adapter.card.register_length, adapter.card.register_base);
+        adapter.registrations.ports_registered = 0;
     }
 }
 
 void LeaveAdapterList(AdapterContext& adapter) {
-    if (!adapter.in_adapter_list) {
+    if (!adapter.registrations.in_adapter_list) {
         return;
     }
     DriverRecord& driver = Driver();
@@ -49,7 +51,7 @@ void LeaveAdapterList(AdapterContext& adapter) {
         }
     }
     --driver.adapter_count;
-    adapter.in_adapter_list = 0;
+    adapter.registrations.in_adapter_list = 0;
 }
 
 }  // namespace
@@ -66,20 +68,20 @@ void MiniportHalt(NDIS_MINIPORT_CONTEXT context) {
         DisableMac(adapter);
     }
     StopPeriodicTimer(adapter);
-    if (adapter.shutdown_handler_registered) {
+    if (adapter.registrations.shutdown_handler_registered) {
         NdisMDeregisterAdapterShutdownHandler(adapter.adapter_handle);
-        adapter.shutdown_handler_registered = 0;
+        adapter.registrations.shutdown_handler_registered = 0;
     }
-    if (adapter.interrupt_registered) {
-        NdisMDeregisterInterrupt(&adapter.interrupt);
-        adapter.interrupt_registered = 0;
+    if (adapter.registrations.interrupt_registered) {
+        NdisMDeregisterInterrupt(&adapter.registrations.interrupt);
+        adapter.registrations.interrupt_registered = 0;
     }
     ReleaseRegisterSpace(adapter);
     LeaveAdapterList(adapter);
     FreeParameterTexts(adapter);
-    if (adapter.key_cache) {
-        NdisZeroMemory(adapter.key_cache, kKeyCacheBytes);
-        NdisFreeMemory(adapter.key_cache, kKeyCacheBytes, 0);
+    if (adapter.keys.key_cache) {
+        NdisZeroMemory(adapter.keys.key_cache, kKeyCacheBytes);
+        NdisFreeMemory(adapter.keys.key_cache, kKeyCacheBytes, 0);
     }
     NdisZeroMemory(&adapter, sizeof adapter);
     NdisFreeMemory(&adapter, sizeof adapter, 0);

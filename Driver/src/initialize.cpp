@@ -37,53 +37,54 @@ constexpr ULONG kDefaultLookahead = 1500;
 using Outcome = std::optional<NDIS_STATUS>;
 
 void ChooseAccessMode(AdapterContext& adapter) {
-    adapter.access_mode = kAccessIoPorts;
-    if (adapter.BusType != kBusPci) {
+    adapter.card.access_mode = kAccessIoPorts;
+    if (adapter.card.BusType != kBusPci) {
         return;
     }
-    adapter.access_mode = kAccessMemoryMapped;
+    adapter.card.access_mode = kAccessMemoryMapped;
     UCHAR identity[4] = {};
     const ULONG read =
-        NdisReadPciSlotInformation(adapter.adapter_handle, adapter.SlotNumber, 0, identity, 4);
-    adapter.pci_identity = LoadLe32(identity);
-    if (read == 4 && IsBridgePciIdentity(adapter.pci_identity)) {
-        adapter.access_mode = kAccessBridge;
+        NdisReadPciSlotInformation(adapter.adapter_handle, adapter.card.SlotNumber, 0, identity, 4);
+    adapter.card.pci_identity = LoadLe32(identity);
+    if (read == 4 && IsBridgePciIdentity(adapter.card.pci_identity)) {
+        adapter.card.access_mode = kAccessBridge;
     }
 }
 
 Outcome TakeDescriptor(AdapterContext& adapter, const CM_PARTIAL_RESOURCE_DESCRIPTOR& d) {
-    const bool pci = adapter.BusType == kBusPci;
+    const bool pci = adapter.card.BusType == kBusPci;
     switch (d.Type) {
         case CmResourceTypePort:
             if (!pci) {
-                adapter.register_physical = d.u.Port.Start;
-                adapter.register_length = d.u.Port.Length;
+                adapter.card.register_physical = d.u.Port.Start;
+                adapter.card.register_length = d.u.Port.Length;
                 if (d.u.Port.Length != REG_FILE_PORTS) {
                     LogError(adapter.adapter_handle, NDIS_ERROR_CODE_RECEIVE_SPACE_SMALL,
                              d.u.Port.Length, kInitializeModule, kLocationPortLength);
                     return NDIS_ERROR_CODE_UNSUPPORTED_CONFIGURATION;
                 }
-            } else if (adapter.access_mode == kAccessBridge && d.u.Port.Length == REG_FILE_PORTS) {
-                adapter.register_physical = d.u.Port.Start;
-                adapter.register_length = d.u.Port.Length;
+            } else if (adapter.card.access_mode == kAccessBridge &&
+                       d.u.Port.Length == REG_FILE_PORTS) {
+                adapter.card.register_physical = d.u.Port.Start;
+                adapter.card.register_length = d.u.Port.Length;
             }
             break;
         case CmResourceTypeInterrupt:
-            adapter.interrupt_vector = d.u.Interrupt.Vector;
-            adapter.interrupt_level = d.u.Interrupt.Level;
-            adapter.interrupt_mode = d.Flags & CM_RESOURCE_INTERRUPT_LATCHED;
+            adapter.card.interrupt_vector = d.u.Interrupt.Vector;
+            adapter.card.interrupt_level = d.u.Interrupt.Level;
+            adapter.card.interrupt_mode = d.Flags & CM_RESOURCE_INTERRUPT_LATCHED;
             break;
         case CmResourceTypeMemory:
             if (!pci) {
                 break;
             }
-            if (adapter.access_mode == kAccessBridge) {
-                adapter.attribute_physical = d.u.Memory.Start;
-                adapter.attribute_length = ATTRIBUTE_MEMORY_BYTES;
+            if (adapter.card.access_mode == kAccessBridge) {
+                adapter.card.attribute_physical = d.u.Memory.Start;
+                adapter.card.attribute_length = ATTRIBUTE_MEMORY_BYTES;
             } else if (d.u.Memory.Start.QuadPart != 0 &&
                        d.u.Memory.Length >= REG_FILE_WINDOW_BYTES) {
-                adapter.register_physical = d.u.Memory.Start;
-                adapter.register_length = d.u.Memory.Length;
+                adapter.card.register_physical = d.u.Memory.Start;
+                adapter.card.register_length = d.u.Memory.Length;
             } else {
                 LogError(adapter.adapter_handle, NDIS_ERROR_CODE_INVALID_VALUE_FROM_ADAPTER,
                          d.u.Memory.Length, kInitializeModule, kLocationMemoryWindow);
@@ -114,16 +115,16 @@ Outcome TakeResourceList(AdapterContext& adapter, const UCHAR* list, UINT size) 
 
 Outcome TakePciHeader(AdapterContext& adapter) {
     UCHAR header[kPciHeaderBytes] = {};
-    if (NdisReadPciSlotInformation(adapter.adapter_handle, adapter.SlotNumber, 0, header,
+    if (NdisReadPciSlotInformation(adapter.adapter_handle, adapter.card.SlotNumber, 0, header,
                                    kPciHeaderBytes) != kPciHeaderBytes) {
         return NDIS_STATUS_FAILURE;
     }
-    adapter.attribute_physical.QuadPart = LoadLe32(header + kPciBar2) & kBarAddressMask;
-    adapter.attribute_length = ATTRIBUTE_MEMORY_BYTES;
-    adapter.register_physical.QuadPart = LoadLe32(header + kPciBar3) & kBarAddressMask;
-    adapter.register_length = REG_FILE_PORTS;
-    adapter.interrupt_vector = adapter.interrupt_level = header[kPciInterruptLine];
-    adapter.interrupt_mode = NdisInterruptLevelSensitive;
+    adapter.card.attribute_physical.QuadPart = LoadLe32(header + kPciBar2) & kBarAddressMask;
+    adapter.card.attribute_length = ATTRIBUTE_MEMORY_BYTES;
+    adapter.card.register_physical.QuadPart = LoadLe32(header + kPciBar3) & kBarAddressMask;
+    adapter.card.register_length = REG_FILE_PORTS;
+    adapter.card.interrupt_vector = adapter.card.interrupt_level = header[kPciInterruptLine];
+    adapter.card.interrupt_mode = NdisInterruptLevelSensitive;
     return std::nullopt;
 }
 
@@ -132,10 +133,11 @@ Outcome TakeRegistryResources(AdapterContext& adapter) {
                            kResourceTable) != NDIS_STATUS_SUCCESS) {
         return NDIS_ERROR_CODE_UNSUPPORTED_CONFIGURATION;
     }
-    adapter.interrupt_vector = adapter.interrupt_level = adapter.InterruptNumber;
-    adapter.interrupt_mode = NdisInterruptLevelSensitive;
-    adapter.register_physical.QuadPart = adapter.IoBaseAddress;
-    adapter.register_length = adapter.BusType == kBusPci ? REG_FILE_WINDOW_BYTES : REG_FILE_PORTS;
+    adapter.card.interrupt_vector = adapter.card.interrupt_level = adapter.card.InterruptNumber;
+    adapter.card.interrupt_mode = NdisInterruptLevelSensitive;
+    adapter.card.register_physical.QuadPart = adapter.card.IoBaseAddress;
+    adapter.card.register_length =
+        adapter.card.BusType == kBusPci ? REG_FILE_WINDOW_BYTES : REG_FILE_PORTS;
     return std::nullopt;
 }
 
@@ -148,13 +150,14 @@ Outcome FindResources(AdapterContext& adapter) {
     if (status == NDIS_STATUS_SUCCESS) {
         return TakeResourceList(adapter, list, size);
     }
-    if (adapter.BusType != kBusIsa && adapter.BusType != kBusPci && adapter.BusType != kBusPcmcia) {
+    if (adapter.card.BusType != kBusIsa && adapter.card.BusType != kBusPci &&
+        adapter.card.BusType != kBusPcmcia) {
         LogError(adapter.adapter_handle, NDIS_ERROR_CODE_UNSUPPORTED_CONFIGURATION,
                  kInitializeModule, kLocationUnknownBus);
         return NDIS_ERROR_CODE_UNSUPPORTED_CONFIGURATION;
     }
-    return adapter.access_mode == kAccessBridge ? TakePciHeader(adapter)
-                                                : TakeRegistryResources(adapter);
+    return adapter.card.access_mode == kAccessBridge ? TakePciHeader(adapter)
+                                                     : TakeRegistryResources(adapter);
 }
 
 bool AllocateZeroed(void** memory, UINT length, ULONG tag, NDIS_STATUS* status) {
@@ -198,7 +201,7 @@ NDIS_STATUS MiniportInitialize(PNDIS_STATUS, PUINT selected_medium_index, PNDIS_
         MiniportHalt(&adapter);
         return status;
     }
-    adapter.key_cache = new (key_cache) WepKeyCache;
+    adapter.keys.key_cache = new (key_cache) WepKeyCache;
 
     ReadParameterTable(adapter_handle, configuration_handle, adapter, kBusTable);
     ChooseAccessMode(adapter);
@@ -211,7 +214,7 @@ NDIS_STATUS MiniportInitialize(PNDIS_STATUS, PUINT selected_medium_index, PNDIS_
         MiniportHalt(&adapter);
         return status;
     }
-    adapter.current_lookahead = kDefaultLookahead;
+    adapter.receive.current_lookahead = kDefaultLookahead;
     if (RegisterHardware(adapter, configuration_handle) != NDIS_STATUS_SUCCESS) {
         MiniportHalt(&adapter);
         return NDIS_STATUS_FAILURE;

@@ -27,12 +27,12 @@ void MiniportIsr(PBOOLEAN recognized, PBOOLEAN queue_handle_interrupt,
 // information frames are the event loop's, which runs here.
 void HandleInterrupt(NDIS_MINIPORT_CONTEXT context) {
     AdapterContext& adapter = *static_cast<AdapterContext*>(context);
-    adapter.interrupt_watchdog = 0;
-    if (adapter.halting || adapter.EnableRadio == 0) {
+    adapter.link.interrupt_watchdog = 0;
+    if (adapter.halting || adapter.station.EnableRadio == 0) {
         WriteRegister(adapter, REG_EV_ACK, EV_ALL);
         return;
     }
-    const USHORT events = ReadRegister(adapter, REG_EV_STAT) & adapter.interrupt_mask;
+    const USHORT events = ReadRegister(adapter, REG_EV_STAT) & adapter.controller.interrupt_mask;
     if (events != 0) {
         WriteRegister(adapter, REG_EV_ACK, events);
     }

@@ -6,7 +6,7 @@ namespace hvxwnds {
 
 void EnableInterrupt(NDIS_MINIPORT_CONTEXT context) {
     const AdapterContext& adapter = *static_cast<AdapterContext*>(context);
-    WriteRegister(adapter, REG_INT_EN, adapter.interrupt_mask);
+    WriteRegister(adapter, REG_INT_EN, adapter.controller.interrupt_mask);
 }
 
 // A card that reads all ones is gone and gets no writes.

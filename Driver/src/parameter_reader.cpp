@@ -126,8 +126,9 @@ NDIS_STATUS ReadParameterTable(NDIS_HANDLE adapter_handle, NDIS_HANDLE configura
 }
 
 void FreeParameterTexts(AdapterContext& adapter) {
-    CountedText* const texts[] = {&adapter.desired_ssid, &adapter.station_name, &adapter.VendorDesc,
-                                  &adapter.DefaultKeys,  &adapter.EsarHpsSap,   &adapter.ProfileID};
+    CountedText* const texts[] = {&adapter.station.desired_ssid, &adapter.station.station_name,
+                                  &adapter.station.VendorDesc,   &adapter.station.DefaultKeys,
+                                  &adapter.station.EsarHpsSap,   &adapter.station.ProfileID};
     for (CountedText* text : texts) {
         if (text->text) {
             NdisFreeMemory(text->text, text->capacity, 0);

@@ -6,14 +6,14 @@ namespace {
 
 // A pended reset completes when its countdown runs out.
 void CountDownReset(AdapterContext& adapter) {
-    if (adapter.reset_countdown > 0) {
-        --adapter.reset_countdown;
+    if (adapter.link.reset_countdown > 0) {
+        --adapter.link.reset_countdown;
     }
-    if (adapter.reset_countdown != 0) {
+    if (adapter.link.reset_countdown != 0) {
         return;
     }
-    adapter.reset_countdown = -1;
-    if (adapter.NetworkType != 1 && adapter.media_state == kMediaConnected) {
+    adapter.link.reset_countdown = -1;
+    if (adapter.station.NetworkType != 1 && adapter.link.media_state == kMediaConnected) {
         NdisMIndicateStatus(adapter.adapter_handle, NDIS_STATUS_MEDIA_CONNECT, nullptr, 0);
         NdisMIndicateStatusComplete(adapter.adapter_handle);
     }

@@ -18,15 +18,15 @@ void PnPEventNotify(NDIS_MINIPORT_CONTEXT context, NDIS_DEVICE_PNP_EVENT event, 
     AdapterContext& adapter = *static_cast<AdapterContext*>(context);
     switch (event) {
         case NdisDevicePnPEventSurpriseRemoved:
-            if (adapter.BusType != NdisInterfacePci) {
+            if (adapter.card.BusType != NdisInterfacePci) {
                 adapter.card_gone = 1;
             }
             break;
         case NdisDevicePnPEventPowerProfileChanged: {
             ULONG profile = 0;
-            if (adapter.PSMode != kPowerSaveOnBattery ||
-                adapter.station_firmware_level < kFirstLevelWithPowerProfiles || !information ||
-                information_length < sizeof profile) {
+            if (adapter.station.PSMode != kPowerSaveOnBattery ||
+                adapter.card.station_firmware_level < kFirstLevelWithPowerProfiles ||
+                !information || information_length < sizeof profile) {
                 break;
             }
             std::memcpy(&profile, information, sizeof profile);

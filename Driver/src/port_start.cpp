@@ -24,9 +24,9 @@ BOOLEAN RunStartChain(AdapterContext& adapter, const StartStep* steps, UINT coun
                                  ? IssueCommand(adapter, CMD_ENABLE, kTimeoutPort, &status)
                                  : WriteWordRecord(adapter, steps[i].rid, steps[i].value);
         if (!done) {
-            adapter.LinkState = LINK_STATE_NONE;
-            LogError(adapter.adapter_handle, NDIS_ERROR_CODE_HARDWARE_FAILURE, adapter.port_type, 1,
-                     progress);
+            adapter.link.LinkState = LINK_STATE_NONE;
+            LogError(adapter.adapter_handle, NDIS_ERROR_CODE_HARDWARE_FAILURE,
+                     adapter.station.port_type, 1, progress);
             return FALSE;
         }
         progress = steps[i].progress;
@@ -37,8 +37,8 @@ BOOLEAN RunStartChain(AdapterContext& adapter, const StartStep* steps, UINT coun
 }  // namespace
 
 BOOLEAN StartPort(AdapterContext& adapter) {
-    const auto channel = static_cast<USHORT>(adapter.DSChannel);
-    switch (adapter.port_type) {
+    const auto channel = static_cast<USHORT>(adapter.station.DSChannel);
+    switch (adapter.station.port_type) {
         case 3: {
             const ULONG progress = WriteWordRecord(adapter, RID_OWN_CHANNEL, channel) ? 1 : 0;
             const StartStep steps[] = {{RID_PORT_TYPE, 3, 2}, {0, 0, 3}};
@@ -49,10 +49,10 @@ BOOLEAN StartPort(AdapterContext& adapter) {
             USHORT length = 0;
             if (ReadRecord(adapter, RID_CURRENT_BSSID, record, sizeof record, &length) &&
                 LoadLe16(record) == RID_MAC_ADDRESS_LENGTH) {
-                NdisMoveMemory(adapter.current_bssid, record + RID_RECORD_DATA_OFFSET,
+                NdisMoveMemory(adapter.link.current_bssid, record + RID_RECORD_DATA_OFFSET,
                                kMacAddressBytes);
             }
-            adapter.LinkState = LINK_STATE_NOT_CONNECTED;
+            adapter.link.LinkState = LINK_STATE_NOT_CONNECTED;
             return TRUE;
         }
         case 4: {
@@ -62,15 +62,15 @@ BOOLEAN StartPort(AdapterContext& adapter) {
             }
             const USHORT scan[] = {0xFFFF, 2};
             if (!WriteWordsRecord(adapter, RID_HOST_SCAN_REQUEST, scan, 2)) {
-                adapter.LinkState = LINK_STATE_NONE;
+                adapter.link.LinkState = LINK_STATE_NONE;
                 LogError(adapter.adapter_handle, NDIS_ERROR_CODE_HARDWARE_FAILURE,
-                         adapter.port_type, 1, 7);
+                         adapter.station.port_type, 1, 7);
                 return FALSE;
             }
             break;
         }
         case 0: {
-            const StartStep steps[] = {{RID_BEACON_PERIOD, adapter.BeaconPeriod, 10},
+            const StartStep steps[] = {{RID_BEACON_PERIOD, adapter.station.BeaconPeriod, 10},
                                        {RID_OWN_CHANNEL, channel, 11},
                                        {RID_PORT_TYPE, 0, 12},
                                        {0, 0, 12}};
@@ -80,15 +80,15 @@ BOOLEAN StartPort(AdapterContext& adapter) {
             break;
         }
         default: {
-            const StartStep steps[] = {{RID_PORT_TYPE, static_cast<USHORT>(adapter.port_type), 14},
-                                       {0, 0, 14}};
+            const StartStep steps[] = {
+                {RID_PORT_TYPE, static_cast<USHORT>(adapter.station.port_type), 14}, {0, 0, 14}};
             if (!RunStartChain(adapter, steps, 2, 0)) {
                 return FALSE;
             }
             break;
         }
     }
-    adapter.LinkState = LINK_STATE_SEARCHING;
+    adapter.link.LinkState = LINK_STATE_SEARCHING;
     return TRUE;
 }
 

@@ -55,7 +55,7 @@ BOOLEAN WriteRecord(AdapterContext& adapter, const UCHAR* record) {
     WriteBap(adapter, rid, 0, record, bytes);
     const BOOLEAN read = ReadBap(adapter, rid, 0, read_back, bytes);
     if (!read || !NdisEqualMemory(read_back, record, bytes)) {
-        ++adapter.record_write_mismatches;
+        ++adapter.controller.record_write_mismatches;
         return FALSE;
     }
     USHORT status = 0;

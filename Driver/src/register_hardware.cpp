@@ -17,45 +17,45 @@ constexpr ULONG kLocationRestart = 0x11;
 
 bool IsOurCard(const AdapterContext& adapter) {
     for (const CardIdentityByte& expected : kCardIdentityPattern) {
-        if (READ_REGISTER_UCHAR(adapter.attribute_base + expected.attribute_offset) !=
+        if (READ_REGISTER_UCHAR(adapter.card.attribute_base + expected.attribute_offset) !=
             expected.value) {
             return false;
         }
     }
-    WRITE_REGISTER_UCHAR(adapter.attribute_base + ATTRIBUTE_CONFIG_OPTION, kConfigOptionValue);
-    return READ_REGISTER_UCHAR(adapter.attribute_base + ATTRIBUTE_CONFIG_OPTION) ==
+    WRITE_REGISTER_UCHAR(adapter.card.attribute_base + ATTRIBUTE_CONFIG_OPTION, kConfigOptionValue);
+    return READ_REGISTER_UCHAR(adapter.card.attribute_base + ATTRIBUTE_CONFIG_OPTION) ==
            kConfigOptionValue;
 }
 
 NDIS_STATUS RegisterPorts(AdapterContext& adapter) {
     const NDIS_STATUS status = NdisMRegisterIoPortRange(
-        &adapter.register_base, adapter.adapter_handle,
-        static_cast<UINT>(adapter.register_physical.QuadPart), adapter.register_length);
-    adapter.ports_registered = status == NDIS_STATUS_SUCCESS ? 1 : 0;
+        &adapter.card.register_base, adapter.adapter_handle,
+        static_cast<UINT>(adapter.card.register_physical.QuadPart), adapter.card.register_length);
+    adapter.registrations.ports_registered = status == NDIS_STATUS_SUCCESS ? 1 : 0;
     return status;
 }
 
 NDIS_STATUS RegisterSpace(AdapterContext& adapter) {
-    if (adapter.BusType != NdisInterfacePci) {
+    if (adapter.card.BusType != NdisInterfacePci) {
         return RegisterPorts(adapter);
     }
-    if (adapter.access_mode == kAccessMemoryMapped) {
+    if (adapter.card.access_mode == kAccessMemoryMapped) {
         const NDIS_STATUS status =
-            NdisMMapIoSpace(&adapter.register_base, adapter.adapter_handle,
-                            adapter.register_physical, adapter.register_length);
-        adapter.registers_mapped = status == NDIS_STATUS_SUCCESS ? 1 : 0;
+            NdisMMapIoSpace(&adapter.card.register_base, adapter.adapter_handle,
+                            adapter.card.register_physical, adapter.card.register_length);
+        adapter.registrations.registers_mapped = status == NDIS_STATUS_SUCCESS ? 1 : 0;
         return status;
     }
     NDIS_STATUS status = RegisterPorts(adapter);
     if (status != NDIS_STATUS_SUCCESS) {
         return status;
     }
-    status = NdisMMapIoSpace(&adapter.attribute_base, adapter.adapter_handle,
-                             adapter.attribute_physical, adapter.attribute_length);
+    status = NdisMMapIoSpace(&adapter.card.attribute_base, adapter.adapter_handle,
+                             adapter.card.attribute_physical, adapter.card.attribute_length);
     if (status != NDIS_STATUS_SUCCESS) {
         return status;
     }
-    adapter.attribute_mapped = 1;
+    adapter.registrations.attribute_mapped = 1;
     return IsOurCard(adapter) ? NDIS_STATUS_SUCCESS : NDIS_ERROR_CODE_UNSUPPORTED_CONFIGURATION;
 }
 
@@ -63,44 +63,45 @@ NDIS_STATUS RegisterSpace(AdapterContext& adapter) {
 // same from run to run and gives nothing of the driver's memory away on the air.
 void SeedTransmitIv(AdapterContext& adapter, NDIS_HANDLE configuration_handle) {
     const ULONG seed = adapter.adapter_handle | configuration_handle;
-    adapter.tx_iv[0] = static_cast<UCHAR>(seed >> 16);
-    adapter.tx_iv[1] = static_cast<UCHAR>(seed >> 8);
-    adapter.tx_iv[2] = static_cast<UCHAR>(seed);
-    adapter.tx_iv_counter = seed;
-    adapter.tx_key_id_byte = static_cast<UCHAR>(adapter.default_key_index << 6);
-    adapter.tx_frame_count = 0;
+    adapter.transmit.tx_iv[0] = static_cast<UCHAR>(seed >> 16);
+    adapter.transmit.tx_iv[1] = static_cast<UCHAR>(seed >> 8);
+    adapter.transmit.tx_iv[2] = static_cast<UCHAR>(seed);
+    adapter.transmit.tx_iv_counter = seed;
+    adapter.transmit.tx_key_id_byte = static_cast<UCHAR>(adapter.keys.default_key_index << 6);
+    adapter.transmit.tx_frame_count = 0;
 }
 
 }  // namespace
 
 NDIS_STATUS RegisterHardware(AdapterContext& adapter, NDIS_HANDLE configuration_handle) {
     NdisMSetAttributesEx(adapter.adapter_handle, &adapter, 0, kAttributeFlags,
-                         static_cast<NDIS_INTERFACE_TYPE>(adapter.BusType));
+                         static_cast<NDIS_INTERFACE_TYPE>(adapter.card.BusType));
     NDIS_STATUS status = RegisterSpace(adapter);
     if (status != NDIS_STATUS_SUCCESS) {
         return status;
     }
-    const BOOLEAN shared = adapter.BusType != NdisInterfaceIsa ? TRUE : FALSE;
-    status =
-        NdisMRegisterInterrupt(&adapter.interrupt, adapter.adapter_handle, adapter.interrupt_vector,
-                               adapter.interrupt_level, shared, shared,
-                               static_cast<NDIS_INTERRUPT_MODE>(adapter.interrupt_mode));
+    const BOOLEAN shared = adapter.card.BusType != NdisInterfaceIsa ? TRUE : FALSE;
+    status = NdisMRegisterInterrupt(&adapter.registrations.interrupt, adapter.adapter_handle,
+                                    adapter.card.interrupt_vector, adapter.card.interrupt_level,
+                                    shared, shared,
+                                    static_cast<NDIS_INTERRUPT_MODE>(adapter.card.interrupt_mode));
     if (status != NDIS_STATUS_SUCCESS) {
         LogError(adapter.adapter_handle, NDIS_ERROR_CODE_INTERRUPT_CONNECT, kHardwareModule,
                  kLocationInterrupt);
         return status;
     }
-    adapter.interrupt_registered = 1;
+    adapter.registrations.interrupt_registered = 1;
     if (Driver().ndis_minor_version == 0) {
         NdisMRegisterAdapterShutdownHandler(adapter.adapter_handle, &adapter, AdapterShutdown);
-        adapter.shutdown_handler_registered = 1;
+        adapter.registrations.shutdown_handler_registered = 1;
     }
-    NdisMInitializeTimer(&adapter.periodic_timer, adapter.adapter_handle, PeriodicTimer, &adapter);
-    adapter.timer_initialized = 1;
-    InitWepKeyCache(*adapter.key_cache);
+    NdisMInitializeTimer(&adapter.link.periodic_timer, adapter.adapter_handle, PeriodicTimer,
+                         &adapter);
+    adapter.registrations.timer_initialized = 1;
+    InitWepKeyCache(*adapter.keys.key_cache);
     SeedTransmitIv(adapter, configuration_handle);
 
-    if (!RestartMac(adapter) && adapter.EnableRadio != 0) {
+    if (!RestartMac(adapter) && adapter.station.EnableRadio != 0) {
         LogError(adapter.adapter_handle, NDIS_ERROR_CODE_ADAPTER_NOT_FOUND, kHardwareModule,
                  kLocationRestart);
         return NDIS_STATUS_ADAPTER_NOT_FOUND;
@@ -109,7 +110,7 @@ NDIS_STATUS RegisterHardware(AdapterContext& adapter, NDIS_HANDLE configuration_
     adapter.next_adapter = driver.adapter_list;
     driver.adapter_list = &adapter;
     ++driver.adapter_count;
-    adapter.in_adapter_list = 1;
+    adapter.registrations.in_adapter_list = 1;
     return NDIS_STATUS_SUCCESS;
 }
 

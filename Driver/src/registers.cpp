@@ -6,7 +6,7 @@ namespace hvxwnds {
 namespace {
 
 bool IsMemoryMapped(const AdapterContext& adapter) {
-    return adapter.access_mode == kAccessMemoryMapped;
+    return adapter.card.access_mode == kAccessMemoryMapped;
 }
 
 // Words moved per port string call; the data register takes any count.
@@ -15,36 +15,37 @@ constexpr ULONG kChunkWords = 64;
 }  // namespace
 
 bool RegistersReachable(const AdapterContext& adapter) {
-    return IsMemoryMapped(adapter) ? adapter.registers_mapped != 0 : adapter.ports_registered != 0;
+    return IsMemoryMapped(adapter) ? adapter.registrations.registers_mapped != 0
+                                   : adapter.registrations.ports_registered != 0;
 }
 
 USHORT ReadRegister(const AdapterContext& adapter, USHORT reg) {
     if (IsMemoryMapped(adapter)) {
-        return READ_REGISTER_USHORT(adapter.register_base + 2u * reg);
+        return READ_REGISTER_USHORT(adapter.card.register_base + 2u * reg);
     }
-    return READ_PORT_USHORT(adapter.register_base + reg);
+    return READ_PORT_USHORT(adapter.card.register_base + reg);
 }
 
 void WriteRegister(const AdapterContext& adapter, USHORT reg, USHORT value) {
     if (IsMemoryMapped(adapter)) {
-        WRITE_REGISTER_USHORT(adapter.register_base + 2u * reg, value);
+        WRITE_REGISTER_USHORT(adapter.card.register_base + 2u * reg, value);
     } else {
-        WRITE_PORT_USHORT(adapter.register_base + reg, value);
+        WRITE_PORT_USHORT(adapter.card.register_base + reg, value);
     }
 }
 
 UCHAR ReadRegister8(const AdapterContext& adapter, USHORT reg) {
     if (IsMemoryMapped(adapter)) {
-        return READ_REGISTER_UCHAR(adapter.register_base + 2u * reg);
+        return READ_REGISTER_UCHAR(adapter.card.register_base + 2u * reg);
     }
-    return READ_PORT_UCHAR(adapter.register_base + reg);
+    return READ_PORT_UCHAR(adapter.card.register_base + reg);
 }
 
 void WriteRegister8(const AdapterContext& adapter, USHORT reg, UCHAR value) {
     if (IsMemoryMapped(adapter)) {
-        WRITE_REGISTER_UCHAR(adapter.register_base + 2u * reg, value);
+        WRITE_REGISTER_UCHAR(adapter.card.register_base + 2u * reg, value);
     } else {
-        WRITE_PORT_UCHAR(adapter.register_base + reg, value);
+        WRITE_PORT_UCHAR(adapter.card.register_base + reg, value);
     }
 }
 
@@ -58,7 +59,7 @@ void ReadDataWords(const AdapterContext& adapter, USHORT reg, UCHAR* bytes, ULON
     USHORT chunk[kChunkWords];
     for (ULONG done = 0; done < words;) {
         const ULONG count = words - done < kChunkWords ? words - done : kChunkWords;
-        READ_PORT_BUFFER_USHORT(adapter.register_base + reg, chunk, count);
+        READ_PORT_BUFFER_USHORT(adapter.card.register_base + reg, chunk, count);
         for (ULONG i = 0; i < count; ++i) {
             StoreLe16(bytes + 2 * (done + i), chunk[i]);
         }
@@ -79,7 +80,7 @@ void WriteDataWords(const AdapterContext& adapter, USHORT reg, const UCHAR* byte
         for (ULONG i = 0; i < count; ++i) {
             chunk[i] = LoadLe16(bytes + 2 * (done + i));
         }
-        WRITE_PORT_BUFFER_USHORT(adapter.register_base + reg, chunk, count);
+        WRITE_PORT_BUFFER_USHORT(adapter.card.register_base + reg, chunk, count);
         done += count;
     }
 }

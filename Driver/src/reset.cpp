@@ -12,13 +12,14 @@ constexpr LONG kResetTicks = 3;
 
 NDIS_STATUS MiniportReset(PBOOLEAN addressing_reset, NDIS_MINIPORT_CONTEXT context) {
     AdapterContext& adapter = *static_cast<AdapterContext*>(context);
-    if (adapter.media_state == kMediaConnected) {
-        adapter.media_state = kMediaDisconnected;
+    if (adapter.link.media_state == kMediaConnected) {
+        adapter.link.media_state = kMediaDisconnected;
         NdisMIndicateStatus(adapter.adapter_handle, NDIS_STATUS_MEDIA_DISCONNECT, nullptr, 0);
         NdisMIndicateStatusComplete(adapter.adapter_handle);
     }
     if (!RestartMac(adapter)) {
-        return adapter.EnableRadio == 0 ? NDIS_STATUS_SUCCESS : NDIS_STATUS_ADAPTER_NOT_READY;
+        return adapter.station.EnableRadio == 0 ? NDIS_STATUS_SUCCESS
+                                                : NDIS_STATUS_ADAPTER_NOT_READY;
     }
     UCHAR address[kMacAddressBytes];
     if (!ReadOwnMacAddress(adapter, address)) {
@@ -26,20 +27,21 @@ NDIS_STATUS MiniportReset(PBOOLEAN addressing_reset, NDIS_MINIPORT_CONTEXT conte
         return NDIS_STATUS_ADAPTER_NOT_READY;
     }
     if (HasOverrideAddress(adapter)) {
-        NdisMoveMemory(adapter.current_mac_address, adapter.override_mac_address, kMacAddressBytes);
-        WriteOwnMacAddress(adapter, adapter.override_mac_address);
+        NdisMoveMemory(adapter.station.current_mac_address, adapter.station.override_mac_address,
+                       kMacAddressBytes);
+        WriteOwnMacAddress(adapter, adapter.station.override_mac_address);
     } else {
-        NdisMoveMemory(adapter.current_mac_address, adapter.permanent_mac_address,
+        NdisMoveMemory(adapter.station.current_mac_address, adapter.card.permanent_mac_address,
                        kMacAddressBytes);
     }
     if (!addressing_reset) {
         return NDIS_STATUS_SUCCESS;
     }
     *addressing_reset = TRUE;
-    if (adapter.EnableRadio == 0) {
+    if (adapter.station.EnableRadio == 0) {
         return NDIS_STATUS_SUCCESS;
     }
-    adapter.reset_countdown = kResetTicks;
+    adapter.link.reset_countdown = kResetTicks;
     return NDIS_STATUS_PENDING;
 }
 

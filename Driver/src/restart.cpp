@@ -1,5 +1,6 @@
 #include "hvxwnds/restart.h"
 
+#include "busy_wait.h"
 #include "hvxwnds/commands.h"
 #include "hvxwnds/miniport.h"
 #include "hvxwnds/registers.h"
@@ -13,35 +14,35 @@ namespace {
 constexpr UCHAR kInterruptMask = EV_RX | EV_ALLOC | EV_INFO;
 constexpr UINT kTimerPeriodMs = 1000;
 constexpr ULONG kFinalBusyPolls = 100000;
-constexpr ULONG kPollMicroseconds = 10;
 
 void StopTimer(AdapterContext& adapter) {
-    if (adapter.timer_running) {
-        adapter.timer_running = 0;
+    if (adapter.link.timer_running) {
+        adapter.link.timer_running = 0;
         BOOLEAN cancelled = FALSE;
-        NdisMCancelTimer(&adapter.periodic_timer, &cancelled);
+        NdisMCancelTimer(&adapter.link.periodic_timer, &cancelled);
     }
 }
 
 // The driver's view of the card as it is right after an initialise.
 void ResetCardState(AdapterContext& adapter) {
-    adapter.path_busy = 0;
+    adapter.controller.path_busy = 0;
     adapter.halting = 0;
     adapter.card_gone = 0;
-    adapter.media_state =
-        adapter.EnableRadio == 0 || adapter.NetworkType == 1 ? kMediaDisconnected : kMediaConnected;
-    adapter.disconnect_countdown = -1;
-    adapter.connect_countdown = -1;
-    adapter.reset_countdown = -1;
-    adapter.encryption_seen = 0;
-    adapter.LinkState = LINK_STATE_NONE;
-    adapter.interrupt_watchdog = 1;
-    adapter.ibss_beacon_count = 0;
-    adapter.ibss_tick_counter = 0;
-    adapter.interrupt_mask = kInterruptMask;
-    adapter.tx_write_counter = 1;
-    NdisZeroMemory(adapter.tx_marker_words, sizeof adapter.tx_marker_words);
-    NdisZeroMemory(adapter.tally_sums, sizeof adapter.tally_sums);
+    adapter.link.media_state = adapter.station.EnableRadio == 0 || adapter.station.NetworkType == 1
+                                   ? kMediaDisconnected
+                                   : kMediaConnected;
+    adapter.link.disconnect_countdown = -1;
+    adapter.link.connect_countdown = -1;
+    adapter.link.reset_countdown = -1;
+    adapter.keys.encryption_seen = 0;
+    adapter.link.LinkState = LINK_STATE_NONE;
+    adapter.link.interrupt_watchdog = 1;
+    adapter.ibss.ibss_beacon_count = 0;
+    adapter.ibss.ibss_tick_counter = 0;
+    adapter.controller.interrupt_mask = kInterruptMask;
+    adapter.transmit.tx_write_counter = 1;
+    NdisZeroMemory(adapter.transmit.tx_marker_words, sizeof adapter.transmit.tx_marker_words);
+    NdisZeroMemory(adapter.link.tally_sums, sizeof adapter.link.tally_sums);
     EmptyTxBufferLists(adapter);
 }
 
@@ -57,7 +58,7 @@ BOOLEAN DisableMac(AdapterContext& adapter) {
 
 BOOLEAN InitializeCard(AdapterContext& adapter) {
     ResetCardState(adapter);
-    if (adapter.access_mode == kAccessMemoryMapped) {
+    if (adapter.card.access_mode == kAccessMemoryMapped) {
         WriteRegister(adapter, REG_26, 0x80);
         WriteRegister(adapter, REG_2E, 0x11);
         WriteRegister(adapter, REG_26, 0);
@@ -81,22 +82,19 @@ BOOLEAN RestartMac(AdapterContext& adapter) {
     // A failed initialise shows in the configuration's failure words.
     InitializeCard(adapter);
     ConfigureFirmware(adapter);
-    if (adapter.EnableRadio == 0) {
+    if (adapter.station.EnableRadio == 0) {
         DisableMac(adapter);
         return FALSE;
     }
     if (!StartPort(adapter)) {
         return FALSE;
     }
-    for (ULONG polls = 0; polls < kFinalBusyPolls; ++polls) {
-        if ((ReadRegister(adapter, REG_COMMAND) & COMMAND_BUSY) == 0) {
-            break;
-        }
-        KeStallExecutionProcessor(kPollMicroseconds);
-    }
+    // A controller still busy after this is not an error.
+    PollUntil(kFinalBusyPolls,
+              [&] { return (ReadRegister(adapter, REG_COMMAND) & COMMAND_BUSY) == 0; });
     EnableInterrupt(&adapter);
-    adapter.timer_running = 1;
-    NdisMSetPeriodicTimer(&adapter.periodic_timer, kTimerPeriodMs);
+    adapter.link.timer_running = 1;
+    NdisMSetPeriodicTimer(&adapter.link.periodic_timer, kTimerPeriodMs);
     return TRUE;
 }
 

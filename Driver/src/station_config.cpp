@@ -34,12 +34,12 @@ BOOLEAN WriteOwnMacAddress(AdapterContext& adapter, const UCHAR* address) {
     WriteRegister(adapter, REG_INT_EN, 0);
     IssueCommand(adapter, CMD_DISABLE, kTimeoutPort, &status);
     IssueCommand(adapter, CMD_ENABLE, kTimeoutPort, &status);
-    WriteRegister(adapter, REG_INT_EN, adapter.interrupt_mask);
+    WriteRegister(adapter, REG_INT_EN, adapter.controller.interrupt_mask);
     return TRUE;
 }
 
 bool HasOverrideAddress(const AdapterContext& adapter) {
-    for (const UCHAR byte : adapter.override_mac_address) {
+    for (const UCHAR byte : adapter.station.override_mac_address) {
         if (byte != 0) {
             return true;
         }
@@ -49,7 +49,7 @@ bool HasOverrideAddress(const AdapterContext& adapter) {
 
 BOOLEAN SetPowerSave(AdapterContext& adapter, ULONG value) {
     constexpr USHORT kFirstLevelWithAlternateRecord = 7;
-    const USHORT rid = adapter.station_firmware_level >= kFirstLevelWithAlternateRecord
+    const USHORT rid = adapter.card.station_firmware_level >= kFirstLevelWithAlternateRecord
                            ? RID_POWER_SAVE_ALT
                            : RID_POWER_SAVE;
     return WriteWordRecord(adapter, rid, value > 1 ? 1 : 0);
@@ -84,7 +84,7 @@ BOOLEAN SetOwnChannel(AdapterContext& adapter, ULONG channel) {
     if (!WriteWordRecord(adapter, RID_OWN_CHANNEL, static_cast<USHORT>(channel))) {
         return FALSE;
     }
-    adapter.DSChannel = channel;
+    adapter.station.DSChannel = channel;
     return TRUE;
 }
 
@@ -92,7 +92,7 @@ BOOLEAN SetRtsThreshold(AdapterContext& adapter, ULONG value) {
     if (!WriteWordRecord(adapter, RID_RTS_THRESHOLD, static_cast<USHORT>(value))) {
         return FALSE;
     }
-    adapter.RTSThresh = value;
+    adapter.station.RTSThresh = value;
     return TRUE;
 }
 
@@ -100,18 +100,19 @@ BOOLEAN SetFragThreshold(AdapterContext& adapter, ULONG value) {
     if (!WriteWordRecord(adapter, RID_FRAG_THRESHOLD, static_cast<USHORT>(value))) {
         return FALSE;
     }
-    adapter.FragThresh = value;
+    adapter.station.FragThresh = value;
     return TRUE;
 }
 
 void WriteMulticastList(AdapterContext& adapter) {
-    const ULONG stored =
-        adapter.multicast_count < kMulticastCapacity ? adapter.multicast_count : kMulticastCapacity;
+    const ULONG stored = adapter.receive.multicast_count < kMulticastCapacity
+                             ? adapter.receive.multicast_count
+                             : kMulticastCapacity;
     const ULONG count = stored < RID_MULTICAST_MAX_ADDRESSES ? stored : RID_MULTICAST_MAX_ADDRESSES;
     USHORT words[3 * RID_MULTICAST_MAX_ADDRESSES];
     for (ULONG i = 0; i < count; ++i) {
         for (UINT w = 0; w < 3; ++w) {
-            words[3 * i + w] = LoadLe16(adapter.multicast_list[i] + 2 * w);
+            words[3 * i + w] = LoadLe16(adapter.receive.multicast_list[i] + 2 * w);
         }
     }
     WriteWordsRecord(adapter, RID_MULTICAST_LIST, words, static_cast<USHORT>(3 * count));
@@ -120,12 +121,12 @@ void WriteMulticastList(AdapterContext& adapter) {
 
 // What was written is remembered whatever the card answered.
 void UpdatePromiscuous(AdapterContext& adapter) {
-    const UCHAR wanted = (adapter.packet_filter & kPacketTypePromiscuous) != 0 ? 1 : 0;
-    if (wanted == adapter.promiscuous_written) {
+    const UCHAR wanted = (adapter.receive.packet_filter & kPacketTypePromiscuous) != 0 ? 1 : 0;
+    if (wanted == adapter.receive.promiscuous_written) {
         return;
     }
     WriteWordRecord(adapter, RID_PROMISCUOUS, wanted);
-    adapter.promiscuous_written = wanted;
+    adapter.receive.promiscuous_written = wanted;
     Settle();
 }
 

@@ -10,7 +10,7 @@ void ReadNetworkAddressOverride(AdapterContext& adapter, NDIS_HANDLE configurati
     UINT length = 0;
     NdisReadNetworkAddress(&status, &address, &length, configuration);
     if (status == NDIS_STATUS_SUCCESS && length == kMacAddressBytes) {
-        NdisMoveMemory(adapter.override_mac_address, address, kMacAddressBytes);
+        NdisMoveMemory(adapter.station.override_mac_address, address, kMacAddressBytes);
     }
 }
 
@@ -28,24 +28,24 @@ ULONG IvChangeLimit(UCHAR wep_flags) {
 }
 
 void DeriveIbssRates(AdapterContext& adapter) {
-    adapter.ibss_fixed_rate = 0;
-    adapter.ibss_default_rate = 22;
-    if (!adapter.IBSSInDriver) {
+    adapter.ibss.ibss_fixed_rate = 0;
+    adapter.ibss.ibss_default_rate = 22;
+    if (!adapter.station.IBSSInDriver) {
         return;
     }
-    switch (adapter.TxRate) {
+    switch (adapter.station.TxRate) {
         case 8:
-            adapter.ibss_fixed_rate = 22;
+            adapter.ibss.ibss_fixed_rate = 22;
             break;
         case 4:
-            adapter.ibss_fixed_rate = adapter.ibss_default_rate = 11;
+            adapter.ibss.ibss_fixed_rate = adapter.ibss.ibss_default_rate = 11;
             break;
         case 1:
-            adapter.ibss_fixed_rate = adapter.ibss_default_rate = 2;
+            adapter.ibss.ibss_fixed_rate = adapter.ibss.ibss_default_rate = 2;
             break;
         case 2:
         case 3:
-            adapter.ibss_fixed_rate = adapter.ibss_default_rate = 4;
+            adapter.ibss.ibss_fixed_rate = adapter.ibss.ibss_default_rate = 4;
             break;
         default:
             break;
@@ -53,13 +53,13 @@ void DeriveIbssRates(AdapterContext& adapter) {
 }
 
 ULONG PortTypeOf(AdapterContext& adapter) {
-    switch (adapter.NetworkType) {
+    switch (adapter.station.NetworkType) {
         case 0:
-            return adapter.IBSSInDriver ? 4 : 0;
+            return adapter.station.IBSSInDriver ? 4 : 0;
         case 1:
             return 1;
         default:
-            adapter.NetworkType = 3;
+            adapter.station.NetworkType = 3;
             return 3;
     }
 }
@@ -80,13 +80,13 @@ NDIS_STATUS ReadStationParameters(AdapterContext& adapter) {
         NdisCloseConfiguration(configuration);
     }
 
-    adapter.exclude_unencrypted = adapter.WepReq != 0 ? 1 : 0;
-    adapter.wep_flags = static_cast<UCHAR>((adapter.WEPFactor & 3) << 5);
-    adapter.iv_change_limit = IvChangeLimit(adapter.wep_flags);
-    adapter.key_length = adapter.WepReq == 6 ? 13 : 5;
-    adapter.port_type = PortTypeOf(adapter);
+    adapter.keys.exclude_unencrypted = adapter.station.WepReq != 0 ? 1 : 0;
+    adapter.keys.wep_flags = static_cast<UCHAR>((adapter.station.WEPFactor & 3) << 5);
+    adapter.transmit.iv_change_limit = IvChangeLimit(adapter.keys.wep_flags);
+    adapter.keys.key_length = adapter.station.WepReq == 6 ? 13 : 5;
+    adapter.station.port_type = PortTypeOf(adapter);
     DeriveIbssRates(adapter);
-    adapter.default_key_index = static_cast<UCHAR>(adapter.DefaultKeyId - 1);
+    adapter.keys.default_key_index = static_cast<UCHAR>(adapter.station.DefaultKeyId - 1);
     LoadKeyTextWorkArea(adapter);
     return status;
 }

@@ -13,11 +13,11 @@ namespace {
 enum class Source { kKeyText, kPassphrase, kHexKeys };
 
 UCHAR* TextPart(AdapterContext& adapter) {
-    return adapter.key_text_work_area + kWorkAreaTextOffset;
+    return adapter.keys.key_text_work_area + kWorkAreaTextOffset;
 }
 
 bool HasPassphrase(const AdapterContext& adapter) {
-    return adapter.EsarHpsSap.text && adapter.EsarHpsSap.length > 1;
+    return adapter.station.EsarHpsSap.text && adapter.station.EsarHpsSap.length > 1;
 }
 
 // The bound identity, or zeros for texts made without one.
@@ -25,25 +25,25 @@ void DecodeStoredText(AdapterContext& adapter, KeyTextMode mode) {
     LoadKeyTextWorkArea(adapter);
     const std::span<char> text(reinterpret_cast<char*>(TextPart(adapter)), kWorkAreaTextBytes);
     if (mode == KeyTextMode::Adapter) {
-        DecodeKeyText(adapter.codec_cache, MacAddressBytes(adapter.permanent_mac_address),
-                      SerialNumberBytes(adapter.NicSerialNumber), text);
+        DecodeKeyText(adapter.keys.codec_cache, MacAddressBytes(adapter.card.permanent_mac_address),
+                      SerialNumberBytes(adapter.card.NicSerialNumber), text);
     } else {
-        DecodeKeyText(adapter.codec_cache, kZeroMacAddress, kZeroSerialNumber, text);
+        DecodeKeyText(adapter.keys.codec_cache, kZeroMacAddress, kZeroSerialNumber, text);
     }
 }
 
 void CopyPassphrase(AdapterContext& adapter) {
-    const USHORT length = adapter.EsarHpsSap.length < kWorkAreaTextBytes - 1
-                              ? adapter.EsarHpsSap.length
+    const USHORT length = adapter.station.EsarHpsSap.length < kWorkAreaTextBytes - 1
+                              ? adapter.station.EsarHpsSap.length
                               : static_cast<USHORT>(kWorkAreaTextBytes - 1);
     UCHAR* text = TextPart(adapter);
-    NdisMoveMemory(text, adapter.EsarHpsSap.text, length);
+    NdisMoveMemory(text, adapter.station.EsarHpsSap.text, length);
     text[length] = 0;
 }
 
 // Two digits a byte; the keys are all zero where the digits run out, never left-over text.
 void ConvertHexKeys(AdapterContext& adapter) {
-    const CountedText& digits = adapter.DefaultKeys;
+    const CountedText& digits = adapter.station.DefaultKeys;
     const ULONG available = digits.text ? digits.length / 2 : 0;
     const ULONG bytes = available < kWorkAreaTextBytes ? available : kWorkAreaTextBytes;
     UCHAR* text = TextPart(adapter);
@@ -51,7 +51,7 @@ void ConvertHexKeys(AdapterContext& adapter) {
         text[i] = static_cast<UCHAR>(HexCharToHighNibble(static_cast<char>(digits.text[2 * i])) |
                                      HexCharToNibble(static_cast<char>(digits.text[2 * i + 1])));
     }
-    const ULONG key_bytes = kKeySlotCount * adapter.key_length;
+    const ULONG key_bytes = kKeySlotCount * adapter.keys.key_length;
     if (bytes < key_bytes) {
         NdisZeroMemory(text + bytes, key_bytes - bytes);
     }
@@ -69,48 +69,51 @@ std::string_view PassphraseIn(AdapterContext& adapter, Source source) {
 }
 
 void DerivePassphraseKeys(AdapterContext& adapter, std::string_view passphrase) {
-    if (adapter.key_length == kShortWepKeyLength) {
+    if (adapter.keys.key_length == kShortWepKeyLength) {
         const ShortPassphraseKeys derived = DeriveShortPassphraseKeys(passphrase);
         for (UINT slot = 0; slot < kKeySlotCount; ++slot) {
-            NdisMoveMemory(adapter.key_slots[slot].key, derived.keys[slot].data(),
+            NdisMoveMemory(adapter.keys.key_slots[slot].key, derived.keys[slot].data(),
                            kShortWepKeyLength);
         }
-        adapter.default_key_index = derived.defaultKeyId;
+        adapter.keys.default_key_index = derived.defaultKeyId;
         return;
     }
     if (const auto key = DeriveLongPassphraseKey(passphrase)) {
-        for (KeySlot& slot : adapter.key_slots) {
+        for (KeySlot& slot : adapter.keys.key_slots) {
             NdisMoveMemory(slot.key, key->data(), kLongWepKeyLength);
         }
     }
-    adapter.default_key_index = 0;
+    adapter.keys.default_key_index = 0;
 }
 
 void TakeKeysFromText(AdapterContext& adapter) {
     const UCHAR* text = TextPart(adapter);
-    const ULONG length = adapter.key_length < kKeySlotBytes ? adapter.key_length : kKeySlotBytes;
+    const ULONG length =
+        adapter.keys.key_length < kKeySlotBytes ? adapter.keys.key_length : kKeySlotBytes;
     for (UINT slot = 0; slot < kKeySlotCount; ++slot) {
-        NdisMoveMemory(adapter.key_slots[slot].key, text + slot * length, length);
+        NdisMoveMemory(adapter.keys.key_slots[slot].key, text + slot * length, length);
     }
 }
 
 }  // namespace
 
 void LoadKeyTextWorkArea(AdapterContext& adapter) {
-    NdisZeroMemory(adapter.key_text_work_area, kKeyTextWorkAreaBytes);
-    if (!adapter.ProfileID.text || adapter.ProfileID.length == 0) {
+    NdisZeroMemory(adapter.keys.key_text_work_area, kKeyTextWorkAreaBytes);
+    if (!adapter.station.ProfileID.text || adapter.station.ProfileID.length == 0) {
         return;
     }
-    const ULONG bytes = adapter.ProfileID.length < kKeyTextWorkAreaBytes ? adapter.ProfileID.length
-                                                                         : kKeyTextWorkAreaBytes;
-    NdisMoveMemory(adapter.key_text_work_area, adapter.ProfileID.text, bytes);
+    const ULONG bytes = adapter.station.ProfileID.length < kKeyTextWorkAreaBytes
+                            ? adapter.station.ProfileID.length
+                            : kKeyTextWorkAreaBytes;
+    NdisMoveMemory(adapter.keys.key_text_work_area, adapter.station.ProfileID.text, bytes);
 }
 
 // A rebuild decodes the stored key text again, not what the last decode left in the work area.
 void LoadStoredKeys(AdapterContext& adapter) {
-    InitKeyTextCodec(adapter.codec_cache);
+    InitKeyTextCodec(adapter.keys.codec_cache);
     const bool passphrase = HasPassphrase(adapter);
-    const CountedText& stored = passphrase ? adapter.EsarHpsSap : adapter.DefaultKeys;
+    const CountedText& stored =
+        passphrase ? adapter.station.EsarHpsSap : adapter.station.DefaultKeys;
     const char mode_character =
         stored.text && stored.length > 0 ? static_cast<char>(stored.text[0]) : '\0';
     const KeyTextMode mode = KeyTextModeOf(mode_character);

@@ -7,36 +7,36 @@
 namespace hvxwnds {
 
 USHORT WepFlagsOf(const AdapterContext& adapter) {
-    USHORT flags = adapter.wep_flags;
-    if (adapter.WepReq != 0) {
+    USHORT flags = adapter.keys.wep_flags;
+    if (adapter.station.WepReq != 0) {
         flags |= kWepFlagOn;
     }
-    if (adapter.exclude_unencrypted && !adapter.DecryptInDriver) {
+    if (adapter.keys.exclude_unencrypted && !adapter.station.DecryptInDriver) {
         flags |= kWepFlagExcludeUnencrypted;
     }
-    if (adapter.EncryptInDriver) {
+    if (adapter.station.EncryptInDriver) {
         flags |= kWepFlagEncryptInDriver;
     }
-    if (adapter.DecryptInDriver) {
+    if (adapter.station.DecryptInDriver) {
         flags |= kWepFlagDecryptInDriver;
     }
     return flags;
 }
 
 BOOLEAN WriteWepFlags(AdapterContext& adapter) {
-    adapter.encryption_seen = 0;
+    adapter.keys.encryption_seen = 0;
     return WriteWordRecord(adapter, RID_WEP_FLAGS, WepFlagsOf(adapter));
 }
 
 BOOLEAN SetDefaultKeyId(AdapterContext& adapter, UCHAR id) {
-    adapter.default_key_index = id;
-    adapter.tx_key_id_byte = static_cast<UCHAR>(id << 6);
+    adapter.keys.default_key_index = id;
+    adapter.transmit.tx_key_id_byte = static_cast<UCHAR>(id << 6);
     return WriteWordRecord(adapter, RID_DEFAULT_KEY_ID, id);
 }
 
 // A slot whose write failed does not count as present: the card may hold nothing there.
 BOOLEAN SetDefaultKey(AdapterContext& adapter, UINT slot, const UCHAR* key, UINT length) {
-    adapter.encryption_seen = 0;
+    adapter.keys.encryption_seen = 0;
     if (slot >= kKeySlotCount || length == 0 || length > kKeySlotBytes) {
         return FALSE;
     }
@@ -46,21 +46,21 @@ BOOLEAN SetDefaultKey(AdapterContext& adapter, UINT slot, const UCHAR* key, UINT
     StoreLe16(record + RID_RECORD_RID_OFFSET, static_cast<USHORT>(RID_DEFAULT_KEY0 + slot));
     NdisMoveMemory(record + RID_RECORD_DATA_OFFSET, key, length);
     const BOOLEAN written = WriteRecord(adapter, record);
-    adapter.key_slots[slot].present = written ? 1 : 0;
+    adapter.keys.key_slots[slot].present = written ? 1 : 0;
     return written;
 }
 
 BOOLEAN RemoveKey(AdapterContext& adapter, UINT slot) {
-    adapter.encryption_seen = 0;
+    adapter.keys.encryption_seen = 0;
     if (slot >= kKeySlotCount) {
         return FALSE;
     }
     constexpr UCHAR kZeroKey[5] = {};
     SetDefaultKey(adapter, slot, kZeroKey, sizeof kZeroKey);
-    adapter.key_slots[slot].present = 0;
+    adapter.keys.key_slots[slot].present = 0;
     USHORT presence = 0;
     for (UINT n = 0; n < kKeySlotCount; ++n) {
-        if (adapter.key_slots[n].present) {
+        if (adapter.keys.key_slots[n].present) {
             presence |= static_cast<USHORT>(1U << n);
         }
     }

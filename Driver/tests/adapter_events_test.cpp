@@ -47,7 +47,7 @@ TEST(Reset, WithoutAFlagPointerAnswersAtOnce) {
     machine.scheduler.Advance(5 * kTick);
     EXPECT_TRUE(machine.host.ResetCompletions().empty());
     EXPECT_TRUE(machine.host.Indications().empty()) << "infrastructure starts disconnected";
-    EXPECT_TRUE(machine.card.PortEnabled());
+    EXPECT_TRUE(machine.card.Inspect().PortEnabled());
     machine.Halt();
     EXPECT_TRUE(machine.Violations().empty());
 }
@@ -60,9 +60,9 @@ TEST(Reset, OverrideAddressIsCurrentWhileThePermanentOneStaysTheCards) {
     const AdapterContext& adapter = machine.Adapter();
     const auto own = machine.card.Profile().mac_address;
     const UCHAR wanted[] = {0x02, 0x00, 0x00, 0xAB, 0xCD, 0xEF};
-    EXPECT_TRUE(std::equal(own.begin(), own.end(), adapter.permanent_mac_address));
-    EXPECT_TRUE(std::equal(wanted, wanted + 6, adapter.current_mac_address));
-    EXPECT_EQ(machine.card.Record(RID_OWN_MAC_ADDRESS),
+    EXPECT_TRUE(std::equal(own.begin(), own.end(), adapter.card.permanent_mac_address));
+    EXPECT_TRUE(std::equal(wanted, wanted + 6, adapter.station.current_mac_address));
+    EXPECT_EQ(machine.card.Inspect().Record(RID_OWN_MAC_ADDRESS),
               (std::vector<std::uint16_t>{0x0002, 0xAB00, 0xEFCD}));
     machine.Halt();
 }
@@ -105,10 +105,10 @@ TEST(PnP, PowerProfileSwitchesPowerSaveWhenAskedForOnBattery) {
     ASSERT_EQ(machine.Start(), NDIS_STATUS_SUCCESS);
     machine.host.NotifyPnPEvent(machine.adapter, NdisDevicePnPEventPowerProfileChanged,
                                 NdisPowerProfileBattery);
-    EXPECT_EQ(machine.card.Record(RID_POWER_SAVE_ALT), (std::vector<std::uint16_t>{1}));
+    EXPECT_EQ(machine.card.Inspect().Record(RID_POWER_SAVE_ALT), (std::vector<std::uint16_t>{1}));
     machine.host.NotifyPnPEvent(machine.adapter, NdisDevicePnPEventPowerProfileChanged,
                                 NdisPowerProfileAcOnLine);
-    EXPECT_EQ(machine.card.Record(RID_POWER_SAVE_ALT), (std::vector<std::uint16_t>{0}));
+    EXPECT_EQ(machine.card.Inspect().Record(RID_POWER_SAVE_ALT), (std::vector<std::uint16_t>{0}));
     machine.Halt();
 }
 
@@ -116,7 +116,7 @@ TEST(Shutdown, StopsTheMacUnlessTheCardIsAlreadyGone) {
     TestMachine machine;
     ASSERT_EQ(machine.Start(), NDIS_STATUS_SUCCESS);
     machine.host.ShutdownAdapter(machine.adapter);
-    EXPECT_FALSE(machine.card.PortEnabled());
+    EXPECT_FALSE(machine.card.Inspect().PortEnabled());
     EXPECT_TRUE(machine.Adapter().card_gone);
     EXPECT_TRUE(machine.Adapter().halting);
     machine.Halt();
@@ -124,9 +124,9 @@ TEST(Shutdown, StopsTheMacUnlessTheCardIsAlreadyGone) {
     TestMachine removed;
     ASSERT_EQ(removed.Start(), NDIS_STATUS_SUCCESS);
     removed.card.Faults().card_removed = true;
-    const std::size_t issued = removed.card.CommandLog().size();
+    const std::size_t issued = removed.card.Inspect().CommandLog().size();
     removed.host.ShutdownAdapter(removed.adapter);
-    EXPECT_EQ(removed.card.CommandLog().size(), issued);
+    EXPECT_EQ(removed.card.Inspect().CommandLog().size(), issued);
     EXPECT_TRUE(removed.Adapter().card_gone);
     removed.Halt();
     EXPECT_TRUE(removed.NothingLeaked());
@@ -140,17 +140,17 @@ TEST(Interrupts, RaisedDuringAHandlerAreServedAfterIt) {
         TestMachine machine(profile);
         ASSERT_EQ(machine.Start(), NDIS_STATUS_SUCCESS);
         machine.Run([&](AdapterContext& adapter) {
-            adapter.interrupt_watchdog = 5;
+            adapter.link.interrupt_watchdog = 5;
             USHORT status = 0;
             ASSERT_TRUE(IssueCommand1(adapter, CMD_ALLOCATE, 1600, kTimeoutBuffer, &status));
             KeStallExecutionProcessor(100);
-            EXPECT_TRUE(machine.card.EventStatus() & EV_ALLOC);
-            EXPECT_EQ(adapter.interrupt_watchdog, 5) << "not while the handler runs";
+            EXPECT_TRUE(machine.card.Inspect().EventStatus() & EV_ALLOC);
+            EXPECT_EQ(adapter.link.interrupt_watchdog, 5) << "not while the handler runs";
         });
         machine.scheduler.RunUntil(machine.scheduler.Now());
-        EXPECT_EQ(machine.card.EventStatus() & EV_ALLOC, 0);
-        EXPECT_EQ(machine.Adapter().interrupt_watchdog, 0);
-        EXPECT_EQ(machine.card.ReadRegister(REG_INT_EN), 0x89);
+        EXPECT_EQ(machine.card.Inspect().EventStatus() & EV_ALLOC, 0);
+        EXPECT_EQ(machine.Adapter().link.interrupt_watchdog, 0);
+        EXPECT_EQ(machine.card.Inspect().InterruptEnable(), 0x89);
         machine.Halt();
         EXPECT_TRUE(machine.Violations().empty());
     }

@@ -23,7 +23,7 @@ class Commands : public StartedAdapterTest {
 
 TEST_P(Commands, BusyControllerGetsNothingWritten) {
     machine.card.Faults().busy_stuck = true;
-    const std::size_t issued = machine.card.CommandLog().size();
+    const std::size_t issued = machine.card.Inspect().CommandLog().size();
     machine.Run([&](AdapterContext& adapter) {
         USHORT status = 0x1234;
         const auto waited = Elapsed([&] {
@@ -33,7 +33,7 @@ TEST_P(Commands, BusyControllerGetsNothingWritten) {
         EXPECT_GE(waited, 99'990u);
         EXPECT_LE(waited, 100'000u);
     });
-    EXPECT_EQ(machine.card.CommandLog().size(), issued);
+    EXPECT_EQ(machine.card.Inspect().CommandLog().size(), issued);
 }
 
 TEST_P(Commands, CompletionWaitScalesWithTheTimeoutClassWithATenMillisecondFloor) {
@@ -55,7 +55,7 @@ TEST_P(Commands, ResultBitsDecideAndTheStatusComesBackEitherWay) {
         Fault(CMD_ENABLE).result = 0x05;
         EXPECT_FALSE(IssueCommand(adapter, CMD_ENABLE, kTimeoutPort, &status));
         EXPECT_EQ(status, 0x0501);
-        EXPECT_EQ(machine.card.EventStatus() & EV_CMD, 0) << "completion acknowledged";
+        EXPECT_EQ(machine.card.Inspect().EventStatus() & EV_CMD, 0) << "completion acknowledged";
     });
 }
 
@@ -68,7 +68,7 @@ TEST_P(Commands, LateCompletionIsNotTakenForTheNextCommand) {
         USHORT status = 0;
         EXPECT_FALSE(IssueCommand1(adapter, CMD_INQUIRE, 0xF100, kTimeoutPort, &status));
         KeStallExecutionProcessor(150'000);
-        ASSERT_TRUE(machine.card.EventStatus() & EV_CMD);
+        ASSERT_TRUE(machine.card.Inspect().EventStatus() & EV_CMD);
         EXPECT_FALSE(IssueCommand(adapter, CMD_DISABLE, kTimeoutPort, &status));
 
         EXPECT_FALSE(IssueCommand1(adapter, CMD_INQUIRE, 0xF100, kTimeoutPort, &status));
@@ -91,7 +91,7 @@ TEST_P(Commands, RawCommandAnswersInPlaceOrLeavesTheRecordAfterTwoSeconds) {
                     2'000'000, 100);
         EXPECT_EQ(silent.code, CMD_ENABLE);
         EXPECT_EQ(silent.args, (std::array<std::uint16_t, 3>{7, 8, 9}));
-        const auto& last = machine.card.CommandLog().back();
+        const auto& last = machine.card.Inspect().CommandLog().back();
         EXPECT_EQ(last.params, (std::array<std::uint16_t, 3>{7, 8, 9}));
     });
 }
@@ -116,11 +116,6 @@ INSTANTIATE_TEST_SUITE_P(AccessModes, Commands,
                                         ? "Ports"
                                         : "Memory";
                          });
-
-TEST(ByteSwap16, ExchangesTheBytes) {
-    static_assert(ByteSwap16(0x1234) == 0x3412);
-    static_assert(ByteSwap16(0x00FF) == 0xFF00);
-}
 
 }  // namespace
 }  // namespace hvxwnds::testing

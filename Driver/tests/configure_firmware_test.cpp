@@ -67,7 +67,7 @@ TEST_P(RecordWritten, FromItsParameter) {
     TestMachine machine(profile);
     SetValues(machine, c.values);
     ASSERT_EQ(machine.Start(), NDIS_STATUS_SUCCESS);
-    EXPECT_EQ(machine.card.Record(c.rid), std::optional<Words>(c.expected));
+    EXPECT_EQ(machine.card.Inspect().Record(c.rid), std::optional<Words>(c.expected));
     EXPECT_TRUE(machine.host.ErrorLog().empty());
 }
 
@@ -147,11 +147,11 @@ std::function<void(TestMachine&)> Refuse(std::uint16_t rid) {
 }
 
 std::function<void(TestMachine&)> Missing(std::uint16_t rid) {
-    return [rid](TestMachine& m) { m.card.RemoveRecord(rid); };
+    return [rid](TestMachine& m) { m.card.Firmware().RemoveRecord(rid); };
 }
 
 std::function<void(TestMachine&)> Override(std::uint16_t rid, Words words) {
-    return [rid, words](TestMachine& m) { m.card.SetRecord(rid, words); };
+    return [rid, words](TestMachine& m) { m.card.Firmware().SetRecord(rid, words); };
 }
 
 hvw::card::CommandFault UnconfirmedOnce() {
@@ -177,8 +177,8 @@ TEST_P(ConfigurationFailure, SetsItsBitsInTheOneEntry) {
         EXPECT_EQ(entries, (std::vector<std::vector<ULONG>>{ConfigurationEntry(c.a, c.b)}));
     }
     EXPECT_EQ(machine.host.ErrorLog().size(), entries.size());
-    EXPECT_TRUE(machine.card.PortEnabled());
-    EXPECT_GE(machine.card.AllocatedBuffers(), 2u);  // later steps ran
+    EXPECT_TRUE(machine.card.Inspect().PortEnabled());
+    EXPECT_GE(machine.card.Inspect().AllocatedBuffers(), 2u);  // later steps ran
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -238,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"WepKeyIdRefused", Refuse(RID_DEFAULT_KEY_ID), 0x2000, 0},
         FailureCase{"SeveralInOneEntry",
                     [](TestMachine& m) {
-                        m.card.RemoveRecord(RID_CHANNEL_LIST);
+                        m.card.Firmware().RemoveRecord(RID_CHANNEL_LIST);
                         m.card.Faults().refused_record_writes.insert(RID_BASIC_RATES);
                         m.card.Faults().refused_record_writes.insert(RID_STATION_NAME);
                     },
@@ -250,10 +250,10 @@ TEST(Allocation, UnconfirmedLeavesTwoBuffersFree) {
     machine.card.Faults().commands[CMD_ALLOCATE] = UnconfirmedOnce();
     ASSERT_EQ(machine.Start(), NDIS_STATUS_SUCCESS);
     const AdapterContext& adapter = machine.Adapter();
-    EXPECT_EQ(adapter.tx_free_count, 2);
-    ASSERT_NE(adapter.tx_free.head, nullptr);
-    EXPECT_EQ(adapter.tx_free.head->next, adapter.tx_free.tail);
-    EXPECT_NE(adapter.tx_free.head->fid, adapter.tx_free.tail->fid);
+    EXPECT_EQ(adapter.transmit.tx_free_count, 2);
+    ASSERT_NE(adapter.transmit.tx_free.head, nullptr);
+    EXPECT_EQ(adapter.transmit.tx_free.head->next, adapter.transmit.tx_free.tail);
+    EXPECT_NE(adapter.transmit.tx_free.head->fid, adapter.transmit.tx_free.tail->fid);
 }
 
 struct FactsCase {
@@ -276,7 +276,7 @@ TEST_P(FirmwareFacts, ReadAtConfiguration) {
 }
 
 std::string IdText(const AdapterContext& a) {
-    const char* text = reinterpret_cast<const char*>(a.firmware_id_text);
+    const char* text = reinterpret_cast<const char*>(a.card.firmware_id_text);
     return std::string(text, strnlen(text, kFirmwareIdTextBytes));
 }
 
@@ -299,78 +299,84 @@ Words AfterZeroWord(const std::string& text) {
 INSTANTIATE_TEST_SUITE_P(
     Records, FirmwareFacts,
     ::testing::Values(
-        FactsCase{"DefaultFirmware", [](TestMachine&) {},
-                  [](const AdapterContext& a) {
-                      EXPECT_EQ(a.download_buffer_page, 0x0800);
-                      EXPECT_EQ(a.download_buffer_length, 0x2000);
-                      EXPECT_EQ(a.primary_firmware_level, 2);
-                      EXPECT_EQ(a.station_firmware_level, 8);
-                      EXPECT_EQ(a.FirmwareVersionCode, 0x04010700u);  // build 4, 1.7, variant 0
-                      EXPECT_EQ(IdText(a), "HVW2410A-STA");
-                      EXPECT_EQ(std::string(reinterpret_cast<const char*>(a.NicSerialNumber), 12),
-                                "HVW000000001");
-                      EXPECT_EQ(a.wep_capable, 1);
-                      EXPECT_EQ(a.regulatory_domain, 0x10);
-                      EXPECT_EQ(a.channel_mask, 0x07FF);
-                      EXPECT_EQ(a.phy_type, 2);
-                  }},
+        FactsCase{
+            "DefaultFirmware", [](TestMachine&) {},
+            [](const AdapterContext& a) {
+                EXPECT_EQ(a.card.download_buffer_page, 0x0800);
+                EXPECT_EQ(a.card.download_buffer_length, 0x2000);
+                EXPECT_EQ(a.card.primary_firmware_level, 2);
+                EXPECT_EQ(a.card.station_firmware_level, 8);
+                EXPECT_EQ(a.card.FirmwareVersionCode, 0x04010700u);  // build 4, 1.7, variant 0
+                EXPECT_EQ(IdText(a), "HVW2410A-STA");
+                EXPECT_EQ(std::string(reinterpret_cast<const char*>(a.card.NicSerialNumber), 12),
+                          "HVW000000001");
+                EXPECT_EQ(a.card.wep_capable, 1);
+                EXPECT_EQ(a.card.regulatory_domain, 0x10);
+                EXPECT_EQ(a.card.channel_mask, 0x07FF);
+                EXPECT_EQ(a.card.phy_type, 2);
+            }},
         FactsCase{"MachineFacts",
                   [](TestMachine& m) {
-                      m.card.SetRecord(RID_REGULATORY_DOMAIN, {1, 0x30});
-                      m.card.SetRecord(RID_CHANNEL_LIST, {0x1FFF});
-                      m.card.SetRecord(RID_PHY_TYPE, {5});
-                      m.card.SetRecord(RID_STATION_IDENTITY, {0x33, 2, 1, 8});
-                      m.card.SetRecord(RID_BUILD_SEQUENCE, {1, 0x1F});
+                      m.card.Firmware().SetRecord(RID_REGULATORY_DOMAIN, {1, 0x30});
+                      m.card.Firmware().SetRecord(RID_CHANNEL_LIST, {0x1FFF});
+                      m.card.Firmware().SetRecord(RID_PHY_TYPE, {5});
+                      m.card.Firmware().SetRecord(RID_STATION_IDENTITY, {0x33, 2, 1, 8});
+                      m.card.Firmware().SetRecord(RID_BUILD_SEQUENCE, {1, 0x1F});
                   },
                   [](const AdapterContext& a) {
-                      EXPECT_EQ(a.regulatory_domain, 0x30);
-                      EXPECT_EQ(a.channel_mask, 0x1FFF);
-                      EXPECT_EQ(a.phy_type, 5);
-                      EXPECT_EQ(a.FirmwareVersionCode, 0x1F010802u);
+                      EXPECT_EQ(a.card.regulatory_domain, 0x30);
+                      EXPECT_EQ(a.card.channel_mask, 0x1FFF);
+                      EXPECT_EQ(a.card.phy_type, 5);
+                      EXPECT_EQ(a.card.FirmwareVersionCode, 0x1F010802u);
                   }},
         FactsCase{"FallbacksWhenMissing",
                   [](TestMachine& m) {
-                      m.card.RemoveRecord(RID_REGULATORY_DOMAIN);
-                      m.card.SetRecord(RID_CHANNEL_LIST, {0});
-                      m.card.RemoveRecord(RID_PHY_TYPE);
-                      m.card.RemoveRecord(RID_SERIAL_NUMBER);
+                      m.card.Firmware().RemoveRecord(RID_REGULATORY_DOMAIN);
+                      m.card.Firmware().SetRecord(RID_CHANNEL_LIST, {0});
+                      m.card.Firmware().RemoveRecord(RID_PHY_TYPE);
+                      m.card.Firmware().RemoveRecord(RID_SERIAL_NUMBER);
                   },
                   [](const AdapterContext& a) {
-                      EXPECT_EQ(a.regulatory_domain, 0x10);
-                      EXPECT_EQ(a.channel_mask, 0x07FF);
-                      EXPECT_EQ(a.phy_type, 2);
-                      EXPECT_TRUE(std::all_of(a.NicSerialNumber, a.NicSerialNumber + 12,
+                      EXPECT_EQ(a.card.regulatory_domain, 0x10);
+                      EXPECT_EQ(a.card.channel_mask, 0x07FF);
+                      EXPECT_EQ(a.card.phy_type, 2);
+                      EXPECT_TRUE(std::all_of(a.card.NicSerialNumber, a.card.NicSerialNumber + 12,
                                               [](UCHAR b) { return b == 0; }));
                   }},
         FactsCase{"DomainRecordWithoutItsWordFallsBack",
-                  [](TestMachine& m) { m.card.SetRecord(RID_REGULATORY_DOMAIN, {1}); },
-                  [](const AdapterContext& a) { EXPECT_EQ(a.regulatory_domain, 0x10); }},
+                  [](TestMachine& m) { m.card.Firmware().SetRecord(RID_REGULATORY_DOMAIN, {1}); },
+                  [](const AdapterContext& a) { EXPECT_EQ(a.card.regulatory_domain, 0x10); }},
         FactsCase{"IdTextEndsAtNul",
                   [](TestMachine& m) {
-                      m.card.SetRecord(RID_FIRMWARE_ID, AfterZeroWord(std::string("AB\0CD", 5)));
+                      m.card.Firmware().SetRecord(RID_FIRMWARE_ID,
+                                                  AfterZeroWord(std::string("AB\0CD", 5)));
                   },
                   [](const AdapterContext& a) { EXPECT_EQ(IdText(a), "AB"); }},
         FactsCase{"IdTextAfterTheFirstZeroWord",
                   [](TestMachine& m) {
                       Words words = AfterZeroWord("X.Y");
                       words.insert(words.begin(), {0x4141, 0x4242});
-                      m.card.SetRecord(RID_FIRMWARE_ID, words);
+                      m.card.Firmware().SetRecord(RID_FIRMWARE_ID, words);
                   },
                   [](const AdapterContext& a) { EXPECT_EQ(IdText(a), "X"); }},
         FactsCase{"IdTextStopsAtTheRecordsEnd",
-                  [](TestMachine& m) { m.card.SetRecord(RID_FIRMWARE_ID, AfterZeroWord("ABCD")); },
+                  [](TestMachine& m) {
+                      m.card.Firmware().SetRecord(RID_FIRMWARE_ID, AfterZeroWord("ABCD"));
+                  },
                   [](const AdapterContext& a) { EXPECT_EQ(IdText(a), "ABCD"); }},
         FactsCase{"IdTextKeeps33Characters",
                   [](TestMachine& m) {
-                      m.card.SetRecord(RID_FIRMWARE_ID, AfterZeroWord(std::string(40, 'i')));
+                      m.card.Firmware().SetRecord(RID_FIRMWARE_ID,
+                                                  AfterZeroWord(std::string(40, 'i')));
                   },
                   [](const AdapterContext& a) { EXPECT_EQ(IdText(a), std::string(33, 'i')); }},
-        FactsCase{"IdTextWithoutZeroWordIsEmpty",
-                  [](TestMachine& m) { m.card.SetRecord(RID_FIRMWARE_ID, Packed("ABCD")); },
-                  [](const AdapterContext& a) { EXPECT_EQ(IdText(a), ""); }},
+        FactsCase{
+            "IdTextWithoutZeroWordIsEmpty",
+            [](TestMachine& m) { m.card.Firmware().SetRecord(RID_FIRMWARE_ID, Packed("ABCD")); },
+            [](const AdapterContext& a) { EXPECT_EQ(IdText(a), ""); }},
         FactsCase{"NoPrivacy",
-                  [](TestMachine& m) { m.card.SetRecord(RID_PRIVACY_IMPLEMENTED, {0}); },
-                  [](const AdapterContext& a) { EXPECT_EQ(a.wep_capable, 0); }}),
+                  [](TestMachine& m) { m.card.Firmware().SetRecord(RID_PRIVACY_IMPLEMENTED, {0}); },
+                  [](const AdapterContext& a) { EXPECT_EQ(a.card.wep_capable, 0); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Configuration, OldStationFirmwareForcesTheDriverSideIbss) {
@@ -379,20 +385,21 @@ TEST(Configuration, OldStationFirmwareForcesTheDriverSideIbss) {
     TestMachine machine(profile);
     machine.SetString("NetworkType", "0");
     ASSERT_EQ(machine.Start(), NDIS_STATUS_SUCCESS);
-    EXPECT_EQ(machine.Adapter().IBSSInDriver, 1);
-    EXPECT_EQ(machine.Adapter().port_type, 4u);
-    EXPECT_EQ(machine.card.EnabledPortType(), std::optional<std::uint16_t>(1));  // scanning
+    EXPECT_EQ(machine.Adapter().station.IBSSInDriver, 1);
+    EXPECT_EQ(machine.Adapter().station.port_type, 4u);
+    EXPECT_EQ(machine.card.Inspect().EnabledPortType(),
+              std::optional<std::uint16_t>(1));  // scanning
 }
 
 TEST(Configuration, OverrideEqualToTheCardsAddressIsNotWrittenAgain) {
     TestMachine machine;
     machine.SetString("NetworkAddress", "024856241001");  // the card's own
     ASSERT_EQ(machine.Start(), NDIS_STATUS_SUCCESS);
-    for (const hvw::card::IssuedCommand& command : machine.card.CommandLog()) {
+    for (const hvw::card::IssuedCommand& command : machine.card.Inspect().CommandLog()) {
         EXPECT_FALSE(command.code == CMD_ACCESS_WRITE && command.params[0] == RID_OWN_MAC_ADDRESS);
     }
     const UCHAR own[] = {0x02, 0x48, 0x56, 0x24, 0x10, 0x01};
-    EXPECT_TRUE(std::equal(own, own + 6, machine.Adapter().current_mac_address));
+    EXPECT_TRUE(std::equal(own, own + 6, machine.Adapter().station.current_mac_address));
 }
 
 TEST(Restart, RadioOffConfiguresThenLeavesTheMacDisabled) {
@@ -400,10 +407,10 @@ TEST(Restart, RadioOffConfiguresThenLeavesTheMacDisabled) {
     machine.SetString("EnableRadio", "0");
     machine.SetString("StationName", "quiet");
     ASSERT_EQ(machine.Start(), NDIS_STATUS_SUCCESS);
-    EXPECT_EQ(machine.card.Record(RID_STATION_NAME), TextRecord("quiet"));
-    EXPECT_FALSE(machine.card.PortEnabled());
-    EXPECT_EQ(machine.Adapter().timer_running, 0);
-    EXPECT_EQ(machine.card.ReadRegister(REG_INT_EN), 0);
+    EXPECT_EQ(machine.card.Inspect().Record(RID_STATION_NAME), TextRecord("quiet"));
+    EXPECT_FALSE(machine.card.Inspect().PortEnabled());
+    EXPECT_EQ(machine.Adapter().link.timer_running, 0);
+    EXPECT_EQ(machine.card.Inspect().InterruptEnable(), 0);
     BOOLEAN restarted = TRUE;
     machine.Run([&](AdapterContext& a) { restarted = RestartMac(a); });
     EXPECT_FALSE(restarted);
@@ -415,20 +422,20 @@ TEST(Restart, ResetsTheCardStateAndAllocatesThreeBuffers) {
     TestMachine machine;
     ASSERT_EQ(machine.Start(), NDIS_STATUS_SUCCESS);
     machine.Run([](AdapterContext& a) {
-        a.tx_write_counter = 77;
-        a.tally_sums[5] = 9;
-        a.current_bssid[0] = 0x42;
-        a.disconnect_countdown = 3;
+        a.transmit.tx_write_counter = 77;
+        a.link.tally_sums[5] = 9;
+        a.link.current_bssid[0] = 0x42;
+        a.link.disconnect_countdown = 3;
         ASSERT_TRUE(RestartMac(a));
-        EXPECT_EQ(a.tx_write_counter, 1);
-        EXPECT_EQ(a.tally_sums[5], 0u);
-        EXPECT_EQ(a.current_bssid[0], 0);
-        EXPECT_EQ(a.disconnect_countdown, -1);
-        EXPECT_EQ(a.tx_free_count, 3);
-        EXPECT_EQ(a.tx_used.head, nullptr);
-        EXPECT_EQ(a.timer_running, 1);
+        EXPECT_EQ(a.transmit.tx_write_counter, 1);
+        EXPECT_EQ(a.link.tally_sums[5], 0u);
+        EXPECT_EQ(a.link.current_bssid[0], 0);
+        EXPECT_EQ(a.link.disconnect_countdown, -1);
+        EXPECT_EQ(a.transmit.tx_free_count, 3);
+        EXPECT_EQ(a.transmit.tx_used.head, nullptr);
+        EXPECT_EQ(a.link.timer_running, 1);
     });
-    EXPECT_EQ(machine.card.AllocatedBuffers(), 3u);
+    EXPECT_EQ(machine.card.Inspect().AllocatedBuffers(), 3u);
     EXPECT_TRUE(machine.Violations().empty());
 }
 

@@ -189,10 +189,12 @@ TEST(InitialisationResources, BridgeReadsItsPciHeader) {
     NoResources(machine);
     ASSERT_EQ(machine.Start(), NDIS_STATUS_SUCCESS);
     const AdapterContext& adapter = machine.Adapter();
-    EXPECT_EQ(adapter.register_physical.QuadPart, machine.card.Profile().io_base);
-    EXPECT_EQ(adapter.attribute_physical.QuadPart, machine.card.Profile().memory_base);
-    EXPECT_EQ(adapter.attribute_length, ATTRIBUTE_MEMORY_BYTES);
-    EXPECT_EQ(adapter.interrupt_vector, machine.card.Profile().interrupt_line);
+    // Copied out: a physical address is only 4-byte aligned, as in the resource descriptors.
+    EXPECT_EQ(LONGLONG{adapter.card.register_physical.QuadPart}, machine.card.Profile().io_base);
+    EXPECT_EQ(LONGLONG{adapter.card.attribute_physical.QuadPart},
+              machine.card.Profile().memory_base);
+    EXPECT_EQ(adapter.card.attribute_length, ATTRIBUTE_MEMORY_BYTES);
+    EXPECT_EQ(adapter.card.interrupt_vector, machine.card.Profile().interrupt_line);
     machine.Halt();
     EXPECT_TRUE(machine.Violations().empty());
 }
@@ -209,10 +211,10 @@ TEST(InitialisationResources, OthersReadTheRegistryInHex) {
         machine.SetString("IoBaseAddress", base);
         machine.SetString("InterruptNumber", "A");
         ASSERT_EQ(machine.Start(), NDIS_STATUS_SUCCESS) << base;
-        EXPECT_EQ(machine.Adapter().register_length,
+        EXPECT_EQ(machine.Adapter().card.register_length,
                   profile.bus == hvw::card::CardBus::kPci ? 128u : 64u);
-        EXPECT_EQ(machine.Adapter().interrupt_vector, 10u);
-        EXPECT_TRUE(machine.card.PortEnabled());
+        EXPECT_EQ(machine.Adapter().card.interrupt_vector, 10u);
+        EXPECT_TRUE(machine.card.Inspect().PortEnabled());
         machine.Halt();
         EXPECT_TRUE(machine.Violations().empty());
     }

@@ -29,18 +29,18 @@ TEST_P(EachAccessMode, InitialisesRunsAndHaltsCleanly) {
     TestMachine machine(GetParam().profile, GetParam().family);
     ASSERT_EQ(machine.Start(), NDIS_STATUS_SUCCESS);
     const AdapterContext& adapter = machine.Adapter();
-    EXPECT_EQ(adapter.access_mode, GetParam().access_mode);
-    EXPECT_EQ(adapter.current_lookahead, 1500u);
-    EXPECT_EQ(adapter.LinkState, LINK_STATE_SEARCHING);
-    EXPECT_TRUE(machine.card.PortEnabled());
+    EXPECT_EQ(adapter.card.access_mode, GetParam().access_mode);
+    EXPECT_EQ(adapter.receive.current_lookahead, 1500u);
+    EXPECT_EQ(adapter.link.LinkState, LINK_STATE_SEARCHING);
+    EXPECT_TRUE(machine.card.Inspect().PortEnabled());
     const auto mac = machine.card.Profile().mac_address;
-    EXPECT_TRUE(std::equal(mac.begin(), mac.end(), adapter.permanent_mac_address));
-    EXPECT_TRUE(std::equal(mac.begin(), mac.end(), adapter.current_mac_address));
+    EXPECT_TRUE(std::equal(mac.begin(), mac.end(), adapter.card.permanent_mac_address));
+    EXPECT_TRUE(std::equal(mac.begin(), mac.end(), adapter.station.current_mac_address));
     EXPECT_EQ(machine.DriverState().adapter_count, 1u);
 
     machine.scheduler.Advance(3'000'000);  // timer ticks run without complaint
     machine.Halt();
-    EXPECT_FALSE(machine.card.PortEnabled());
+    EXPECT_FALSE(machine.card.Inspect().PortEnabled());
     EXPECT_TRUE(machine.host.HeldResources(machine.adapter).empty());
     EXPECT_TRUE(machine.NothingLeaked());
     EXPECT_TRUE(machine.Violations().empty()) << machine.Violations().front();
@@ -86,7 +86,7 @@ TEST(Lifecycle, Ndis50RegistersAndDeregistersTheShutdownHandler) {
     EXPECT_NE(std::find(held.begin(), held.end(), "shutdown handler"), held.end());
     machine.host.ShutdownAdapter(machine.adapter);
     EXPECT_TRUE(machine.Adapter().card_gone);
-    EXPECT_FALSE(machine.card.PortEnabled());
+    EXPECT_FALSE(machine.card.Inspect().PortEnabled());
     machine.Halt();
     EXPECT_TRUE(machine.host.HeldResources(machine.adapter).empty());
     EXPECT_TRUE(machine.Violations().empty());
@@ -104,9 +104,9 @@ TEST(Lifecycle, RadioOffInitialisesWithTheMacDisabledAndNoTimer) {
     TestMachine machine;
     machine.SetDword("EnableRadio", 0);
     ASSERT_EQ(machine.Start(), NDIS_STATUS_SUCCESS);
-    EXPECT_FALSE(machine.card.PortEnabled());
-    EXPECT_FALSE(machine.Adapter().timer_running);
-    EXPECT_EQ(machine.card.ReadRegister(REG_INT_EN), 0);
+    EXPECT_FALSE(machine.card.Inspect().PortEnabled());
+    EXPECT_FALSE(machine.Adapter().link.timer_running);
+    EXPECT_EQ(machine.card.Inspect().InterruptEnable(), 0);
     BOOLEAN addressing = FALSE;
     EXPECT_EQ(machine.host.ResetAdapter(machine.adapter, &addressing), NDIS_STATUS_SUCCESS);
     machine.Halt();
@@ -121,12 +121,9 @@ TEST(Lifecycle, AdaptersJoinTheListNewestFirst) {
     second_profile.io_base = 0xE100;
     second_profile.memory_base = 0xF4100000;
     second_profile.interrupt_line = 11;
-    hvw::card::MacController second_card(first.scheduler, second_profile);
-    hvw::ndis::AdapterDescription second = first.description;
-    second.slot = first.bus.Attach(second_card.BusDevice(), PlacementOf(second_profile));
-    NDIS_STATUS status = NDIS_STATUS_FAILURE;
-    const NDIS_HANDLE second_handle = first.host.AddAdapter(second, &status);
-    ASSERT_EQ(status, NDIS_STATUS_SUCCESS);
+    hvw::machine::Station& second = first.machine.AddStation(second_profile);
+    ASSERT_EQ(first.machine.BootStation(second), NDIS_STATUS_SUCCESS);
+    const NDIS_HANDLE second_handle = second.adapter;
     const auto* newest = static_cast<AdapterContext*>(first.host.AdapterContext(second_handle));
     first.Run([&](AdapterContext& adapter) {
         EXPECT_EQ(Driver().adapter_count, 2u);
@@ -139,7 +136,6 @@ TEST(Lifecycle, AdaptersJoinTheListNewestFirst) {
         EXPECT_EQ(Driver().adapter_count, 1u);
     });
     first.Halt();
-    first.bus.Detach(second.slot);
     EXPECT_TRUE(first.NothingLeaked());
     EXPECT_TRUE(first.Violations().empty());
 }

@@ -66,47 +66,46 @@ const ParameterCase kCases[] = {
     {"Defaults",
      {},
      [](const AdapterContext& a) {
-         EXPECT_EQ(a.BusType, 5);
-         EXPECT_EQ(a.SlotNumber, 8u);
-         EXPECT_EQ(a.RunningWin9X, 0);
-         EXPECT_EQ(a.APDensity, 1);
-         EXPECT_EQ(a.DSChannel, 11u);
-         EXPECT_EQ(a.NetworkType, 1);
-         EXPECT_EQ(a.RTSThresh, 2432u);
-         EXPECT_EQ(a.FragThresh, 2432u);
-         EXPECT_EQ(Text(a.desired_ssid), "ANY");
-         EXPECT_EQ(Text(a.station_name), "ZIRCA-CE");
-         EXPECT_EQ(a.TxRate, 15u);
-         EXPECT_EQ(Text(a.VendorDesc), "Halvex HVW2410A WLAN PCI adapter PC Card");
-         EXPECT_EQ(a.PSMode, 1);
-         EXPECT_EQ(a.Encapsulation, 1);
-         EXPECT_EQ(a.WepReq, 0);
-         EXPECT_EQ(a.DefaultKeyId, 1);
-         EXPECT_EQ(Text(a.DefaultKeys), std::string(1, '\0'));
-         EXPECT_EQ(Text(a.ProfileID), std::string(1, '\0'));
-         EXPECT_EQ(Text(a.EsarHpsSap), std::string(1, '\0'));
-         EXPECT_EQ(a.ATIMWindow, 0);
-         EXPECT_EQ(a.ListenInterval, 3);
-         EXPECT_EQ(a.AuthentAlg, 0xFFFF);
-         EXPECT_EQ(a.DecryptInDriver, 1);
-         EXPECT_EQ(a.EncryptInDriver, 1);
-         EXPECT_EQ(a.WEPFactor, 0);
-         EXPECT_EQ(a.PreambleMode, 1);
-         EXPECT_EQ(a.UseAuxPortPatch, 0);
-         EXPECT_EQ(a.EnableRadio, 1u);
-         EXPECT_EQ(a.IBSSInDriver, 0);
-         EXPECT_EQ(a.BeaconPeriod, 100);
-         EXPECT_EQ(a.BasicRates, 3);
-         EXPECT_EQ(a.SupportedRates, 15);
-         EXPECT_EQ(a.port_type, 1u);
-         EXPECT_EQ(a.key_length, 5u);
-         EXPECT_EQ(a.exclude_unencrypted, 0);
-         EXPECT_EQ(a.wep_flags, 0);
-         EXPECT_EQ(a.iv_change_limit, 1u);
-         EXPECT_EQ(a.default_key_index, 0);
-         EXPECT_EQ(a.ibss_fixed_rate, 0);
-         EXPECT_EQ(a.ibss_default_rate, 22);
-         EXPECT_EQ(a.override_mac_address[0] | a.override_mac_address[5], 0);
+         EXPECT_EQ(a.card.BusType, 5);
+         EXPECT_EQ(a.card.SlotNumber, 8u);
+         EXPECT_EQ(a.station.APDensity, 1);
+         EXPECT_EQ(a.station.DSChannel, 11u);
+         EXPECT_EQ(a.station.NetworkType, 1);
+         EXPECT_EQ(a.station.RTSThresh, 2432u);
+         EXPECT_EQ(a.station.FragThresh, 2432u);
+         EXPECT_EQ(Text(a.station.desired_ssid), "ANY");
+         EXPECT_EQ(Text(a.station.station_name), "ZIRCA-CE");
+         EXPECT_EQ(a.station.TxRate, 15u);
+         EXPECT_EQ(Text(a.station.VendorDesc), "Halvex HVW2410A WLAN PCI adapter PC Card");
+         EXPECT_EQ(a.station.PSMode, 1);
+         EXPECT_EQ(a.station.Encapsulation, 1);
+         EXPECT_EQ(a.station.WepReq, 0);
+         EXPECT_EQ(a.station.DefaultKeyId, 1);
+         EXPECT_EQ(Text(a.station.DefaultKeys), std::string(1, '\0'));
+         EXPECT_EQ(Text(a.station.ProfileID), std::string(1, '\0'));
+         EXPECT_EQ(Text(a.station.EsarHpsSap), std::string(1, '\0'));
+         EXPECT_EQ(a.station.ATIMWindow, 0);
+         EXPECT_EQ(a.station.ListenInterval, 3);
+         EXPECT_EQ(a.station.AuthentAlg, 0xFFFF);
+         EXPECT_EQ(a.station.DecryptInDriver, 1);
+         EXPECT_EQ(a.station.EncryptInDriver, 1);
+         EXPECT_EQ(a.station.WEPFactor, 0);
+         EXPECT_EQ(a.station.PreambleMode, 1);
+         EXPECT_EQ(a.station.UseAuxPortPatch, 0);
+         EXPECT_EQ(a.station.EnableRadio, 1u);
+         EXPECT_EQ(a.station.IBSSInDriver, 0);
+         EXPECT_EQ(a.station.BeaconPeriod, 100);
+         EXPECT_EQ(a.station.BasicRates, 3);
+         EXPECT_EQ(a.station.SupportedRates, 15);
+         EXPECT_EQ(a.station.port_type, 1u);
+         EXPECT_EQ(a.keys.key_length, 5u);
+         EXPECT_EQ(a.keys.exclude_unencrypted, 0);
+         EXPECT_EQ(a.keys.wep_flags, 0);
+         EXPECT_EQ(a.transmit.iv_change_limit, 1u);
+         EXPECT_EQ(a.keys.default_key_index, 0);
+         EXPECT_EQ(a.ibss.ibss_fixed_rate, 0);
+         EXPECT_EQ(a.ibss.ibss_default_rate, 22);
+         EXPECT_EQ(a.station.override_mac_address[0] | a.station.override_mac_address[5], 0);
      }},
     {"LimitsClamp",
      {{"DSChannel", "0"},
@@ -116,76 +115,76 @@ const ParameterCase kCases[] = {
       {"ATIMWindow", "70000"},
       {"DefaultKeyId", "0"}},
      [](const AdapterContext& a) {
-         EXPECT_EQ(a.DSChannel, 1u);
-         EXPECT_EQ(a.FragThresh, 256u);
-         EXPECT_EQ(a.RTSThresh, 2432u);
-         EXPECT_EQ(a.BeaconPeriod, 1000);
-         EXPECT_EQ(a.ATIMWindow, 65535);
-         EXPECT_EQ(a.DefaultKeyId, 1);
-         EXPECT_EQ(a.default_key_index, 0);
+         EXPECT_EQ(a.station.DSChannel, 1u);
+         EXPECT_EQ(a.station.FragThresh, 256u);
+         EXPECT_EQ(a.station.RTSThresh, 2432u);
+         EXPECT_EQ(a.station.BeaconPeriod, 1000);
+         EXPECT_EQ(a.station.ATIMWindow, 65535);
+         EXPECT_EQ(a.station.DefaultKeyId, 1);
+         EXPECT_EQ(a.keys.default_key_index, 0);
      }},
     {"UpperLimitsAndNumbersStoredAsDwords",
      {{"DSChannel", DWORD{20}}, {"DefaultKeyId", DWORD{4}}, {"APDensity", DWORD{3}}},
      [](const AdapterContext& a) {
-         EXPECT_EQ(a.DSChannel, 14u);
-         EXPECT_EQ(a.default_key_index, 3);
-         EXPECT_EQ(a.APDensity, 3);
+         EXPECT_EQ(a.station.DSChannel, 14u);
+         EXPECT_EQ(a.keys.default_key_index, 3);
+         EXPECT_EQ(a.station.APDensity, 3);
      }},
     {"DecimalRowsReadDecimalText",
      {{"DSChannel", " 6"}, {"ListenInterval", "0x10"}, {"TxRate", "abc"}},
      [](const AdapterContext& a) {
-         EXPECT_EQ(a.DSChannel, 6u);
-         EXPECT_EQ(a.ListenInterval, 0) << "decimal stops at the x";
-         EXPECT_EQ(a.TxRate, 15u) << "no number reads as absent";
+         EXPECT_EQ(a.station.DSChannel, 6u);
+         EXPECT_EQ(a.station.ListenInterval, 0) << "decimal stops at the x";
+         EXPECT_EQ(a.station.TxRate, 15u) << "no number reads as absent";
      }},
     {"TextsAsStoredAndEmptyTextsEmpty",
      {{"SSID", "Office"}, {"StationName", ""}, {"DefaultKeys", "0123456789"}},
      [](const AdapterContext& a) {
-         EXPECT_EQ(Text(a.desired_ssid), "Office");
-         EXPECT_EQ(a.desired_ssid.text[6], 0);
-         EXPECT_EQ(a.station_name.length, 0);
-         EXPECT_EQ(a.station_name.text[0], 0);
-         EXPECT_EQ(Text(a.DefaultKeys), "0123456789");
+         EXPECT_EQ(Text(a.station.desired_ssid), "Office");
+         EXPECT_EQ(a.station.desired_ssid.text[6], 0);
+         EXPECT_EQ(a.station.station_name.length, 0);
+         EXPECT_EQ(a.station.station_name.text[0], 0);
+         EXPECT_EQ(Text(a.station.DefaultKeys), "0123456789");
      }},
     {"PseudoIbssIsStoredAsThree",
      {{"NetworkType", "2"}},
      [](const AdapterContext& a) {
-         EXPECT_EQ(a.NetworkType, 3);
-         EXPECT_EQ(a.port_type, 3u);
+         EXPECT_EQ(a.station.NetworkType, 3);
+         EXPECT_EQ(a.station.port_type, 3u);
      }},
     {"IbssInTheDriverWithItsRates",
      {{"NetworkType", "0"}, {"IBSSInDriver", "1"}, {"TxRate", "4"}},
      [](const AdapterContext& a) {
-         EXPECT_EQ(a.port_type, 4u);
-         EXPECT_EQ(a.ibss_fixed_rate, 11);
-         EXPECT_EQ(a.ibss_default_rate, 11);
+         EXPECT_EQ(a.station.port_type, 4u);
+         EXPECT_EQ(a.ibss.ibss_fixed_rate, 11);
+         EXPECT_EQ(a.ibss.ibss_default_rate, 11);
      }},
     {"IbssRateMasks",
      {{"IBSSInDriver", "1"}, {"TxRate", "3"}},
      [](const AdapterContext& a) {
-         EXPECT_EQ(a.port_type, 1u) << "infrastructure stays infrastructure";
-         EXPECT_EQ(a.ibss_fixed_rate, 4);
-         EXPECT_EQ(a.ibss_default_rate, 4);
+         EXPECT_EQ(a.station.port_type, 1u) << "infrastructure stays infrastructure";
+         EXPECT_EQ(a.ibss.ibss_fixed_rate, 4);
+         EXPECT_EQ(a.ibss.ibss_default_rate, 4);
      }},
     {"IbssByTheFirmware",
      {{"NetworkType", "0"}, {"TxRate", "8"}},
      [](const AdapterContext& a) {
-         EXPECT_EQ(a.port_type, 0u);
-         EXPECT_EQ(a.ibss_fixed_rate, 0) << "rates only for the driver's own IBSS";
+         EXPECT_EQ(a.station.port_type, 0u);
+         EXPECT_EQ(a.ibss.ibss_fixed_rate, 0) << "rates only for the driver's own IBSS";
      }},
     {"WepDerivations",
      {{"WepReq", "6"}, {"WEPFactor", "2"}},
      [](const AdapterContext& a) {
-         EXPECT_EQ(a.key_length, 13u);
-         EXPECT_EQ(a.exclude_unencrypted, 1);
-         EXPECT_EQ(a.wep_flags, 0x40);
-         EXPECT_EQ(a.iv_change_limit, 50u);
+         EXPECT_EQ(a.keys.key_length, 13u);
+         EXPECT_EQ(a.keys.exclude_unencrypted, 1);
+         EXPECT_EQ(a.keys.wep_flags, 0x40);
+         EXPECT_EQ(a.transmit.iv_change_limit, 50u);
      }},
     {"ProfileIdFillsTheWorkAreaUpToItsSize",
      {{"ProfileID", std::string(400, 'p')}},
      [](const AdapterContext& a) {
-         EXPECT_EQ(a.ProfileID.length, 400);
-         EXPECT_EQ(std::string(reinterpret_cast<const char*>(a.key_text_work_area),
+         EXPECT_EQ(a.station.ProfileID.length, 400);
+         EXPECT_EQ(std::string(reinterpret_cast<const char*>(a.keys.key_text_work_area),
                                kKeyTextWorkAreaBytes),
                    std::string(kKeyTextWorkAreaBytes, 'p'));
      }},
@@ -193,11 +192,11 @@ const ParameterCase kCases[] = {
      {{"NetworkAddress", "02AABBCCDDEE"}},
      [](const AdapterContext& a) {
          const UCHAR expected[] = {0x02, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE};
-         EXPECT_TRUE(std::equal(expected, expected + 6, a.override_mac_address));
+         EXPECT_TRUE(std::equal(expected, expected + 6, a.station.override_mac_address));
      }},
     {"NetworkAddressOfOtherLengthsIgnored",
      {{"NetworkAddress", "02AABBCCDD"}},
-     [](const AdapterContext& a) { EXPECT_EQ(a.override_mac_address[0], 0); }},
+     [](const AdapterContext& a) { EXPECT_EQ(a.station.override_mac_address[0], 0); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(
@@ -209,14 +208,28 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
     });
 
+// The installation, not the table's default, decides whether the adapter registers with the
+// Windows 9x virtual device.
+TEST(ParameterReader, OnlyA9xInstallationAsksForTheVirtualDevice) {
+    for (const WindowsVersion family :
+         {WindowsVersion::kWindows95, WindowsVersion::kWindows98, WindowsVersion::kWindowsMe,
+          WindowsVersion::kWindowsNt4, WindowsVersion::kWindows2000, WindowsVersion::kWindowsXp}) {
+        TestMachine machine(BridgeProfile(), family);
+        ASSERT_EQ(machine.Start(), NDIS_STATUS_SUCCESS);
+        EXPECT_EQ(machine.Adapter().station.RunningWin9X, hvw::win32::IsWindows9x(family) ? 1 : 0)
+            << hvw::win32::DisplayName(family);
+        machine.Halt();
+    }
+}
+
 TEST(ParameterReader, ResourceTableReadsHex) {
     TestMachine machine(IsaProfile());
     machine.host.Knobs().fail_resource_query = true;
     machine.SetString("IoBaseAddress", "0x300");
     machine.SetString("InterruptNumber", "a");
     ASSERT_EQ(machine.Start(), NDIS_STATUS_SUCCESS);
-    EXPECT_EQ(machine.Adapter().IoBaseAddress, 0x300u);
-    EXPECT_EQ(machine.Adapter().InterruptNumber, 10u);
+    EXPECT_EQ(machine.Adapter().card.IoBaseAddress, 0x300u);
+    EXPECT_EQ(machine.Adapter().card.InterruptNumber, 10u);
     machine.Halt();
 }
 

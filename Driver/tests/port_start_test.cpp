@@ -15,7 +15,7 @@ using Words = std::vector<std::uint16_t>;
 // The records and commands a start chain issues after the configuration, in order.
 std::vector<std::uint16_t> WritesAfter(const TestMachine& machine, std::size_t first) {
     std::vector<std::uint16_t> chain;
-    const auto& log = machine.card.CommandLog();
+    const auto& log = machine.card.Inspect().CommandLog();
     for (std::size_t i = first; i < log.size(); ++i) {
         if (log[i].code == CMD_ACCESS_WRITE) {
             chain.push_back(log[i].params[0]);
@@ -28,7 +28,7 @@ std::vector<std::uint16_t> WritesAfter(const TestMachine& machine, std::size_t f
 
 // Where the last allocation stands: the start chain follows the configuration's three.
 std::size_t AfterConfiguration(const TestMachine& machine) {
-    const auto& log = machine.card.CommandLog();
+    const auto& log = machine.card.Inspect().CommandLog();
     std::size_t last = 0;
     for (std::size_t i = 0; i < log.size(); ++i) {
         if (log[i].code == CMD_ALLOCATE) {
@@ -67,8 +67,9 @@ TEST_P(PortStart, RunsItsChain) {
     EXPECT_EQ(
         std::vector<std::uint16_t>(chain.end() - static_cast<long>(c.chain.size()), chain.end()),
         c.chain);
-    EXPECT_EQ(machine.card.EnabledPortType(), std::optional<std::uint16_t>(c.enabled_type));
-    EXPECT_EQ(machine.Adapter().LinkState, c.link_state);
+    EXPECT_EQ(machine.card.Inspect().EnabledPortType(),
+              std::optional<std::uint16_t>(c.enabled_type));
+    EXPECT_EQ(machine.Adapter().link.LinkState, c.link_state);
     EXPECT_TRUE(machine.host.ErrorLog().empty());
 }
 
@@ -101,26 +102,26 @@ TEST(PortStartRecords, ChainValues) {
     machine.SetString("NetworkType", "0");
     machine.SetString("IBSSInDriver", "1");
     ASSERT_EQ(machine.Start(), NDIS_STATUS_SUCCESS);
-    EXPECT_EQ(machine.card.Record(RID_ROAMING_MODE), Words{3});
-    EXPECT_EQ(machine.card.Record(RID_PORT_TYPE), Words{1});
-    EXPECT_EQ(machine.card.Record(RID_HOST_SCAN_REQUEST), (Words{0xFFFF, 2}));
+    EXPECT_EQ(machine.card.Inspect().Record(RID_ROAMING_MODE), Words{3});
+    EXPECT_EQ(machine.card.Inspect().Record(RID_PORT_TYPE), Words{1});
+    EXPECT_EQ(machine.card.Inspect().Record(RID_HOST_SCAN_REQUEST), (Words{0xFFFF, 2}));
 
     TestMachine ibss;
     ibss.SetString("NetworkType", "0");
     ibss.SetString("DSChannel", "6");
     ibss.SetString("BeaconPeriod", "200");
     ASSERT_EQ(ibss.Start(), NDIS_STATUS_SUCCESS);
-    EXPECT_EQ(ibss.card.Record(RID_BEACON_PERIOD), Words{200});
-    EXPECT_EQ(ibss.card.Record(RID_OWN_CHANNEL), Words{6});
+    EXPECT_EQ(ibss.card.Inspect().Record(RID_BEACON_PERIOD), Words{200});
+    EXPECT_EQ(ibss.card.Inspect().Record(RID_OWN_CHANNEL), Words{6});
 }
 
 TEST(PortStartRecords, PseudoIbssTakesTheBssidTheCardMadeUp) {
     TestMachine machine;
     machine.SetString("NetworkType", "3");
     ASSERT_EQ(machine.Start(), NDIS_STATUS_SUCCESS);
-    const auto bssid = machine.card.Record(RID_CURRENT_BSSID);
+    const auto bssid = machine.card.Inspect().Record(RID_CURRENT_BSSID);
     ASSERT_TRUE(bssid);
-    const UCHAR* current = machine.Adapter().current_bssid;
+    const UCHAR* current = machine.Adapter().link.current_bssid;
     EXPECT_EQ(current[0] | current[1] << 8, (*bssid)[0]);
     EXPECT_NE((*bssid)[0], 0);
 }
@@ -194,7 +195,7 @@ TEST(PortStartRecords, PseudoIbssStartsDespiteAFailedChannelWrite) {
     machine.SetString("NetworkType", "3");
     machine.card.Faults().refused_record_writes.insert(RID_OWN_CHANNEL);
     ASSERT_EQ(machine.Start(), NDIS_STATUS_SUCCESS);
-    EXPECT_EQ(machine.card.EnabledPortType(), std::optional<std::uint16_t>(3));
+    EXPECT_EQ(machine.card.Inspect().EnabledPortType(), std::optional<std::uint16_t>(3));
     EXPECT_TRUE(machine.host.ErrorLog().empty());
 }
 

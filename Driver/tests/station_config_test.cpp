@@ -42,44 +42,45 @@ TEST_P(StationWrite, WritesItsRecord) {
         EXPECT_TRUE(c.operation(a));
         c.check(a);
     });
-    EXPECT_EQ(machine.card.Record(c.rid), std::optional<Words>(c.expected));
+    EXPECT_EQ(machine.card.Inspect().Record(c.rid), std::optional<Words>(c.expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Operations, StationWrite,
-    ::testing::Values(WriteCase{"PowerSaveOnNewFirmwareUsesTheAlternateRecord",
-                                7,
-                                [](AdapterContext& a) { return SetPowerSave(a, 2); },
-                                RID_POWER_SAVE_ALT,
-                                {1}},
-                      WriteCase{"PowerSaveOnOldFirmware",
-                                6,
-                                [](AdapterContext& a) { return SetPowerSave(a, 3); },
-                                RID_POWER_SAVE,
-                                {1}},
-                      WriteCase{"PowerSaveOffForOne",
-                                6,
-                                [](AdapterContext& a) { return SetPowerSave(a, 1); },
-                                RID_POWER_SAVE,
-                                {0}},
-                      WriteCase{"OwnChannel",
-                                8,
-                                [](AdapterContext& a) { return SetOwnChannel(a, 6); },
-                                RID_OWN_CHANNEL,
-                                {6},
-                                [](const AdapterContext& a) { EXPECT_EQ(a.DSChannel, 6u); }},
-                      WriteCase{"RtsThreshold",
-                                8,
-                                [](AdapterContext& a) { return SetRtsThreshold(a, 500); },
-                                RID_RTS_THRESHOLD,
-                                {500},
-                                [](const AdapterContext& a) { EXPECT_EQ(a.RTSThresh, 500u); }},
-                      WriteCase{"FragThreshold",
-                                8,
-                                [](AdapterContext& a) { return SetFragThreshold(a, 1000); },
-                                RID_FRAG_THRESHOLD,
-                                {1000},
-                                [](const AdapterContext& a) { EXPECT_EQ(a.FragThresh, 1000u); }}),
+    ::testing::Values(
+        WriteCase{"PowerSaveOnNewFirmwareUsesTheAlternateRecord",
+                  7,
+                  [](AdapterContext& a) { return SetPowerSave(a, 2); },
+                  RID_POWER_SAVE_ALT,
+                  {1}},
+        WriteCase{"PowerSaveOnOldFirmware",
+                  6,
+                  [](AdapterContext& a) { return SetPowerSave(a, 3); },
+                  RID_POWER_SAVE,
+                  {1}},
+        WriteCase{"PowerSaveOffForOne",
+                  6,
+                  [](AdapterContext& a) { return SetPowerSave(a, 1); },
+                  RID_POWER_SAVE,
+                  {0}},
+        WriteCase{"OwnChannel",
+                  8,
+                  [](AdapterContext& a) { return SetOwnChannel(a, 6); },
+                  RID_OWN_CHANNEL,
+                  {6},
+                  [](const AdapterContext& a) { EXPECT_EQ(a.station.DSChannel, 6u); }},
+        WriteCase{"RtsThreshold",
+                  8,
+                  [](AdapterContext& a) { return SetRtsThreshold(a, 500); },
+                  RID_RTS_THRESHOLD,
+                  {500},
+                  [](const AdapterContext& a) { EXPECT_EQ(a.station.RTSThresh, 500u); }},
+        WriteCase{"FragThreshold",
+                  8,
+                  [](AdapterContext& a) { return SetFragThreshold(a, 1000); },
+                  RID_FRAG_THRESHOLD,
+                  {1000},
+                  [](const AdapterContext& a) { EXPECT_EQ(a.station.FragThresh, 1000u); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StationConfig, RefusedThresholdKeepsTheOldValue) {
@@ -88,7 +89,7 @@ TEST(StationConfig, RefusedThresholdKeepsTheOldValue) {
     machine.card.Faults().refused_record_writes.insert(RID_RTS_THRESHOLD);
     machine.Run([](AdapterContext& a) {
         EXPECT_FALSE(SetRtsThreshold(a, 500));
-        EXPECT_EQ(a.RTSThresh, 2432u);
+        EXPECT_EQ(a.station.RTSThresh, 2432u);
     });
 }
 
@@ -97,10 +98,10 @@ TEST(StationConfig, MulticastListTakesTheFirstSixteen) {
     TestMachine machine;
     ASSERT_EQ(machine.Start(), NDIS_STATUS_SUCCESS);
     machine.Run([](AdapterContext& a) {
-        a.multicast_count = 20;
+        a.receive.multicast_count = 20;
         for (UINT i = 0; i < 20; ++i) {
             const UCHAR address[] = {0x01, 0x00, 0x5E, 0, 0, static_cast<UCHAR>(i)};
-            NdisMoveMemory(a.multicast_list[i], address, sizeof address);
+            NdisMoveMemory(a.receive.multicast_list[i], address, sizeof address);
         }
         WriteMulticastList(a);
     });
@@ -108,7 +109,7 @@ TEST(StationConfig, MulticastListTakesTheFirstSixteen) {
     for (std::uint16_t i = 0; i < 16; ++i) {
         expected.insert(expected.end(), {0x0001, 0x005E, static_cast<std::uint16_t>(i << 8)});
     }
-    EXPECT_EQ(machine.card.Record(RID_MULTICAST_LIST), std::optional<Words>(expected));
+    EXPECT_EQ(machine.card.Inspect().Record(RID_MULTICAST_LIST), std::optional<Words>(expected));
 }
 
 // Writes only on a change of the promiscuous bit, and remembers what it wrote even when the card
@@ -118,25 +119,25 @@ TEST(StationConfig, PromiscuousFollowsThePacketFilter) {
     ASSERT_EQ(machine.Start(), NDIS_STATUS_SUCCESS);
     const auto promiscuous_writes = [&] {
         std::size_t writes = 0;
-        for (const hvw::card::IssuedCommand& command : machine.card.CommandLog()) {
+        for (const hvw::card::IssuedCommand& command : machine.card.Inspect().CommandLog()) {
             writes += command.code == CMD_ACCESS_WRITE && command.params[0] == RID_PROMISCUOUS;
         }
         return writes;
     };
     const std::size_t configured = promiscuous_writes();
     machine.Run([](AdapterContext& a) {
-        a.packet_filter = 0x20 | 0x01;
+        a.receive.packet_filter = 0x20 | 0x01;
         UpdatePromiscuous(a);
         UpdatePromiscuous(a);
     });
-    EXPECT_EQ(machine.card.Record(RID_PROMISCUOUS), Words{1});
+    EXPECT_EQ(machine.card.Inspect().Record(RID_PROMISCUOUS), Words{1});
     EXPECT_EQ(promiscuous_writes(), configured + 1);
 
     machine.card.Faults().refused_record_writes.insert(RID_PROMISCUOUS);
     machine.Run([](AdapterContext& a) {
-        a.packet_filter = 0x01;
+        a.receive.packet_filter = 0x01;
         UpdatePromiscuous(a);
-        EXPECT_EQ(a.promiscuous_written, 0);
+        EXPECT_EQ(a.receive.promiscuous_written, 0);
         UpdatePromiscuous(a);
     });
     EXPECT_EQ(promiscuous_writes(), configured + 2);
@@ -146,22 +147,22 @@ TEST(StationConfig, PromiscuousIsWrittenAgainAfterARestart) {
     TestMachine machine;
     ASSERT_EQ(machine.Start(), NDIS_STATUS_SUCCESS);
     machine.Run([](AdapterContext& a) {
-        a.packet_filter = 0x20 | 0x01;
+        a.receive.packet_filter = 0x20 | 0x01;
         UpdatePromiscuous(a);
         EXPECT_TRUE(RestartMac(a));
         UpdatePromiscuous(a);
     });
-    EXPECT_EQ(machine.card.Record(RID_PROMISCUOUS), Words{1});
+    EXPECT_EQ(machine.card.Inspect().Record(RID_PROMISCUOUS), Words{1});
 }
 
 TEST(StationConfig, CurrentChannelNeedsAOneWordRecord) {
     TestMachine machine;
     ASSERT_EQ(machine.Start(), NDIS_STATUS_SUCCESS);
-    machine.card.SetRecord(RID_CURRENT_CHANNEL, {0x0109});
+    machine.card.Firmware().SetRecord(RID_CURRENT_CHANNEL, {0x0109});
     UCHAR channel = 0;
     machine.Run([&](AdapterContext& a) { EXPECT_TRUE(ReadCurrentChannel(a, &channel)); });
     EXPECT_EQ(channel, 9);
-    machine.card.SetRecord(RID_CURRENT_CHANNEL, {9, 0});
+    machine.card.Firmware().SetRecord(RID_CURRENT_CHANNEL, {9, 0});
     machine.Run([&](AdapterContext& a) { EXPECT_FALSE(ReadCurrentChannel(a, &channel)); });
 }
 
@@ -169,7 +170,7 @@ TEST(StationConfig, CurrentChannelNeedsAOneWordRecord) {
 TEST(StationConfig, OwnAddressWriteCyclesThePort) {
     TestMachine machine;
     ASSERT_EQ(machine.Start(), NDIS_STATUS_SUCCESS);
-    const std::size_t before = machine.card.CommandLog().size();
+    const std::size_t before = machine.card.Inspect().CommandLog().size();
     const UCHAR address[] = {0x02, 0x11, 0x22, 0x33, 0x44, 0x55};
     machine.Run([&](AdapterContext& a) {
         EXPECT_TRUE(WriteOwnMacAddress(a, address));
@@ -177,17 +178,17 @@ TEST(StationConfig, OwnAddressWriteCyclesThePort) {
         EXPECT_TRUE(ReadOwnMacAddress(a, read));
         EXPECT_TRUE(std::equal(address, address + 6, read));
     });
-    EXPECT_EQ(machine.card.Record(RID_OWN_MAC_ADDRESS), (Words{0x1102, 0x3322, 0x5544}));
+    EXPECT_EQ(machine.card.Inspect().Record(RID_OWN_MAC_ADDRESS), (Words{0x1102, 0x3322, 0x5544}));
     std::vector<std::uint16_t> port_commands;
-    for (std::size_t i = before; i < machine.card.CommandLog().size(); ++i) {
-        const std::uint16_t code = machine.card.CommandLog()[i].code;
+    for (std::size_t i = before; i < machine.card.Inspect().CommandLog().size(); ++i) {
+        const std::uint16_t code = machine.card.Inspect().CommandLog()[i].code;
         if (code == CMD_DISABLE || code == CMD_ENABLE) {
             port_commands.push_back(code);
         }
     }
     EXPECT_EQ(port_commands, (std::vector<std::uint16_t>{CMD_DISABLE, CMD_ENABLE}));
-    EXPECT_EQ(machine.card.ReadRegister(REG_INT_EN), 0x89);
-    EXPECT_TRUE(machine.card.PortEnabled());
+    EXPECT_EQ(machine.card.Inspect().InterruptEnable(), 0x89);
+    EXPECT_TRUE(machine.card.Inspect().PortEnabled());
 }
 
 }  // namespace

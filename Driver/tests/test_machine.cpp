@@ -1,5 +1,7 @@
 #include "test_machine.h"
 
+#include "hvxwnds/driver_package.h"
+
 namespace hvxwnds::testing {
 
 using hvw::card::CardBus;
@@ -30,43 +32,26 @@ CardProfile PcmciaProfile() {
     return profile;
 }
 
-hvw::bus::Placement PlacementOf(const CardProfile& profile) {
-    hvw::bus::BusKind kind = hvw::bus::BusKind::kPci;
-    if (profile.bus == CardBus::kIsa) {
-        kind = hvw::bus::BusKind::kIsa;
-    } else if (profile.bus == CardBus::kPcmcia) {
-        kind = hvw::bus::BusKind::kPcCard;
-    }
-    return {kind, profile.io_base, profile.memory_base, profile.interrupt_line};
-}
-
-DWORD BusTypeOf(const CardProfile& profile) {
-    return static_cast<DWORD>(profile.bus);
-}
-
 TestMachine::TestMachine(CardProfile profile, hvw::win32::WindowsVersion family)
-    : card(scheduler, profile),
-      host(scheduler, registry, bus, family),
-      key(hvw::ndis::NetworkAdapterKey(family, "HVXWNDS", 0)) {
-    host.RequireWipeOnFree(kAdapterTag);
-    host.RequireWipeOnFree(kKeyCacheTag);
-    description.slot = bus.Attach(card.BusDevice(), PlacementOf(profile));
-    description.registry_key = key;
-    registry.PutDword(key, "BusType", BusTypeOf(profile));
-}
+    : machine(family, DriverPackage()),
+      station(machine.AddStation(profile)),
+      scheduler(machine.Scheduler()),
+      registry(machine.Registry()),
+      card(station.card),
+      host(machine.Host()),
+      description(station.description),
+      adapter(station.adapter),
+      key(station.key) {}
 
 bool TestMachine::Load() {
-    loaded = host.LoadMiniport(kDriverImage) == NDIS_STATUS_SUCCESS;
-    return loaded;
+    return machine.LoadDriver() == NDIS_STATUS_SUCCESS;
 }
 
 NDIS_STATUS TestMachine::Start() {
-    if (!loaded && !Load()) {
+    if (!machine.DriverLoaded() && !Load()) {
         return NDIS_STATUS_FAILURE;
     }
-    NDIS_STATUS status = NDIS_STATUS_FAILURE;
-    adapter = host.AddAdapter(description, &status);
-    return status;
+    return machine.BootStation(station);
 }
 
 void TestMachine::Halt() {

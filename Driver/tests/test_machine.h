@@ -1,7 +1,8 @@
 #pragma once
 
-// A machine with one adapter for driving HVXWNDS through the NDIS host: clock, registry, card,
-// host, the driver loaded, and the adapter's parameters key ready for values.
+// A machine with one station for driving HVXWNDS through the NDIS host: clock, registry, card,
+// host, the driver loaded, and the adapter's parameters key ready for values. A thin layer over
+// the machine composition, with short names for what the tests reach into.
 
 #include <gtest/gtest.h>
 
@@ -9,14 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "bus/bus.h"
-#include "card/mac_controller.h"
 #include "hvxwnds/adapter_context.h"
 #include "hvxwnds/miniport.h"
 #include "hvxwnds/pool_tags.h"
-#include "ndis/host.h"
-#include "sim/scheduler.h"
-#include "win32/registry.h"
+#include "machine/machine.h"
 
 namespace hvxwnds::testing {
 
@@ -25,12 +22,6 @@ hvw::card::CardProfile BridgeProfile();        // PCI, access mode 1
 hvw::card::CardProfile MemoryMappedProfile();  // PCI, access mode 2
 hvw::card::CardProfile IsaProfile();           // access mode 0
 hvw::card::CardProfile PcmciaProfile();        // access mode 0
-
-// Where the machine's firmware puts a card with this profile.
-hvw::bus::Placement PlacementOf(const hvw::card::CardProfile& profile);
-
-// The BusType value an adapter's key carries for a profile.
-DWORD BusTypeOf(const hvw::card::CardProfile& profile);
 
 class TestMachine {
   public:
@@ -58,15 +49,15 @@ class TestMachine {
     std::vector<std::string> Violations() const;
     bool NothingLeaked() const;
 
-    hvw::sim::Scheduler scheduler;
-    hvw::win32::Registry registry;
-    hvw::card::MacController card;
-    hvw::bus::Bus bus;
-    hvw::ndis::NdisHost host;
-    hvw::ndis::AdapterDescription description;
-    NDIS_HANDLE adapter = 0;
-    std::string key;
-    bool loaded = false;
+    hvw::machine::Machine machine;
+    hvw::machine::Station& station;
+    hvw::sim::Scheduler& scheduler;
+    hvw::win32::Registry& registry;
+    hvw::card::MacController& card;
+    hvw::ndis::NdisHost& host;
+    hvw::ndis::AdapterDescription& description;  // changes take effect at Start
+    NDIS_HANDLE& adapter;
+    const std::string& key;
 };
 
 // A test run against a started adapter in each card profile given; the adapter is halted and

@@ -32,7 +32,8 @@ Words KeyWords(const Bytes& key) {
 std::array<Words, 4> CardKeys(const TestMachine& machine) {
     std::array<Words, 4> keys;
     for (std::uint16_t slot = 0; slot < 4; ++slot) {
-        keys[slot] = machine.card.Record(static_cast<std::uint16_t>(RID_DEFAULT_KEY0 + slot))
+        keys[slot] = machine.card.Inspect()
+                         .Record(static_cast<std::uint16_t>(RID_DEFAULT_KEY0 + slot))
                          .value_or(Words{});
     }
     return keys;
@@ -148,9 +149,9 @@ TEST_P(KeySource, WritesTheStoredKeys) {
     }
     ASSERT_EQ(machine.Start(), NDIS_STATUS_SUCCESS);
     EXPECT_EQ(CardKeys(machine), c.keys);
-    EXPECT_EQ(machine.card.Record(RID_DEFAULT_KEY_ID), Words{c.default_key_id});
+    EXPECT_EQ(machine.card.Inspect().Record(RID_DEFAULT_KEY_ID), Words{c.default_key_id});
     EXPECT_TRUE(machine.host.ErrorLog().empty());
-    EXPECT_EQ(machine.Adapter().keys_built, 1);
+    EXPECT_EQ(machine.Adapter().keys.keys_built, 1);
 }
 
 const std::string kPass = "correct horse";
@@ -312,9 +313,9 @@ TEST(KeyBuild, FirmwareWithoutWepGetsNothing) {
     machine.SetString("WepReq", "1");
     machine.SetString("DefaultKeys", Hex(Counting(20)));
     ASSERT_EQ(machine.Start(), NDIS_STATUS_SUCCESS);
-    EXPECT_FALSE(machine.card.Record(RID_DEFAULT_KEY0));
-    EXPECT_FALSE(machine.card.Record(RID_WEP_FLAGS));
-    EXPECT_EQ(machine.Adapter().keys_built, 0);
+    EXPECT_FALSE(machine.card.Inspect().Record(RID_DEFAULT_KEY0));
+    EXPECT_FALSE(machine.card.Inspect().Record(RID_WEP_FLAGS));
+    EXPECT_EQ(machine.Adapter().keys.keys_built, 0);
     // Only the shared-key authentication that WEP asks for is refused.
     EXPECT_EQ(machine.ErrorValues(NDIS_ERROR_CODE_HARDWARE_FAILURE),
               (std::vector<std::vector<ULONG>>{{0x8000, 0, 9, 1}}));
@@ -329,18 +330,18 @@ TEST(KeyBuild, RestartRewritesTheSlotsAndAReloadDecodesAgain) {
     machine.SetString("ProfileID", ProfileId(KeyText(Counting(52, 0x40), CardIdentity())));
     ASSERT_EQ(machine.Start(), NDIS_STATUS_SUCCESS);
     machine.Run([](AdapterContext& a) {
-        a.key_slots[2].key[0] = 0xEE;
-        a.default_key_index = 3;
+        a.keys.key_slots[2].key[0] = 0xEE;
+        a.keys.default_key_index = 3;
         ASSERT_TRUE(RestartMac(a));
     });
     auto changed = Consecutive(Counting(20, 0x40), 5);
     changed[2] = KeyWords({0xEE, 0x4B, 0x4C, 0x4D, 0x4E});
     EXPECT_EQ(CardKeys(machine), changed);
-    EXPECT_EQ(machine.card.Record(RID_DEFAULT_KEY_ID), Words{3});
+    EXPECT_EQ(machine.card.Inspect().Record(RID_DEFAULT_KEY_ID), Words{3});
 
     machine.Run([](AdapterContext& a) {
-        a.keys_built = 0;
-        a.default_key_index = 0;
+        a.keys.keys_built = 0;
+        a.keys.default_key_index = 0;
         ASSERT_TRUE(RestartMac(a));
     });
     EXPECT_EQ(CardKeys(machine), Consecutive(Counting(20, 0x40), 5));
@@ -364,7 +365,7 @@ TEST_P(WepFlags, FollowTheParameters) {
         machine.SetString(name, value);
     }
     ASSERT_EQ(machine.Start(), NDIS_STATUS_SUCCESS);
-    EXPECT_EQ(machine.card.Record(RID_WEP_FLAGS), Words{GetParam().flags});
+    EXPECT_EQ(machine.card.Inspect().Record(RID_WEP_FLAGS), Words{GetParam().flags});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -390,12 +391,12 @@ TEST(KeyBuild, RefusedKeyStopsTheBuild) {
     EXPECT_EQ(machine.ErrorValues(NDIS_ERROR_CODE_HARDWARE_FAILURE),
               (std::vector<std::vector<ULONG>>{{0x2000, 0, 9, 1}}));
     const AdapterContext& adapter = machine.Adapter();
-    EXPECT_EQ(adapter.wep_capable, 0);
-    EXPECT_EQ(adapter.key_slots[0].present, 1);
-    EXPECT_EQ(adapter.key_slots[1].present, 0);
-    EXPECT_EQ(adapter.key_slots[2].present, 0);  // not tried
-    EXPECT_EQ(machine.card.Record(RID_DEFAULT_KEY0 + 2), Words(3, 0));
-    EXPECT_EQ(machine.card.Record(RID_WEP_FLAGS), Words{0});
+    EXPECT_EQ(adapter.card.wep_capable, 0);
+    EXPECT_EQ(adapter.keys.key_slots[0].present, 1);
+    EXPECT_EQ(adapter.keys.key_slots[1].present, 0);
+    EXPECT_EQ(adapter.keys.key_slots[2].present, 0);  // not tried
+    EXPECT_EQ(machine.card.Inspect().Record(RID_DEFAULT_KEY0 + 2), Words(3, 0));
+    EXPECT_EQ(machine.card.Inspect().Record(RID_WEP_FLAGS), Words{0});
 }
 
 TEST(KeyRecords, RemoveKeyClearsItsPresenceBit) {
@@ -404,13 +405,13 @@ TEST(KeyRecords, RemoveKeyClearsItsPresenceBit) {
     machine.SetString("DefaultKeys", Hex(Counting(20)));
     ASSERT_EQ(machine.Start(), NDIS_STATUS_SUCCESS);
     machine.Run([](AdapterContext& a) {
-        a.encryption_seen = 1;
+        a.keys.encryption_seen = 1;
         EXPECT_TRUE(RemoveKey(a, 1));
-        EXPECT_EQ(a.encryption_seen, 0);
-        EXPECT_EQ(a.key_slots[1].present, 0);
+        EXPECT_EQ(a.keys.encryption_seen, 0);
+        EXPECT_EQ(a.keys.key_slots[1].present, 0);
     });
-    EXPECT_EQ(machine.card.Record(RID_KEY_PRESENCE), Words{0b1101});
-    EXPECT_EQ(machine.card.Record(RID_DEFAULT_KEY0 + 1), Words(3, 0));
+    EXPECT_EQ(machine.card.Inspect().Record(RID_KEY_PRESENCE), Words{0b1101});
+    EXPECT_EQ(machine.card.Inspect().Record(RID_DEFAULT_KEY0 + 1), Words(3, 0));
 }
 
 TEST(KeyRecords, DefaultKeyIdSetsTheTransmitKeyIdByte) {
@@ -418,15 +419,15 @@ TEST(KeyRecords, DefaultKeyIdSetsTheTransmitKeyIdByte) {
     ASSERT_EQ(machine.Start(), NDIS_STATUS_SUCCESS);
     machine.Run([](AdapterContext& a) {
         EXPECT_TRUE(SetDefaultKeyId(a, 2));
-        EXPECT_EQ(a.tx_key_id_byte, 0x80);
-        EXPECT_EQ(a.default_key_index, 2);
+        EXPECT_EQ(a.transmit.tx_key_id_byte, 0x80);
+        EXPECT_EQ(a.keys.default_key_index, 2);
         const UCHAR key[13] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
         EXPECT_TRUE(SetDefaultKey(a, 3, key, 13));
         EXPECT_FALSE(SetDefaultKey(a, 4, key, 5));
         EXPECT_FALSE(SetDefaultKey(a, 0, key, 16));
     });
-    EXPECT_EQ(machine.card.Record(RID_DEFAULT_KEY_ID), Words{2});
-    EXPECT_EQ(machine.card.Record(RID_DEFAULT_KEY0 + 3), KeyWords(Counting(13)));
+    EXPECT_EQ(machine.card.Inspect().Record(RID_DEFAULT_KEY_ID), Words{2});
+    EXPECT_EQ(machine.card.Inspect().Record(RID_DEFAULT_KEY0 + 3), KeyWords(Counting(13)));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #pragma once
 
+// The sub-key handling that every value function of the registry helper library shares.
+
 #include "win32/registry_api.h"
 
 namespace hvxwcfg {

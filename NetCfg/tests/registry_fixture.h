@@ -1,5 +1,7 @@
 #pragma once
 
+// A fresh registry for each registry helper test, with helpers to set up and inspect it.
+
 #include <gtest/gtest.h>
 
 #include <optional>

@@ -1,5 +1,7 @@
 #pragma once
 
+// Line-by-line reading of the tool's text files, shared by the S-record and dump readers.
+
 #include <cstddef>
 #include <cstdio>
 #include <string_view>

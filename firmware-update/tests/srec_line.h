@@ -1,10 +1,12 @@
 #pragma once
 
-#include <win32/types.h>
+// S-record lines built by hand, so tests can write any record, broken ones included.
 
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include "win32/types.h"
 
 namespace romsmith::testing {
 
@@ -22,7 +24,7 @@ inline std::string SrecLine(int type, DWORD address, const std::vector<BYTE>& da
         sum += b;
     }
     bytes.push_back(static_cast<BYTE>(0xFF - (sum & 0xFF)));
-    std::string line = "S" + std::to_string(type);
+    std::string line = 'S' + std::to_string(type);
     for (const BYTE b : bytes) {
         char pair[3];
         std::snprintf(pair, sizeof pair, "%02X", b);

@@ -148,7 +148,7 @@ TEST_F(ExportedFiles, ReadBySrecCatAsTheSameBytes) {
         const DWORD end = block.address + static_cast<DWORD>(block.bytes.size());
         const auto read =
             RunTool({srecCat, ours_, "-crop", std::to_string(block.address), std::to_string(end),
-                     "-offset", "-" + std::to_string(block.address), "-o", bin, "-binary"});
+                     "-offset", '-' + std::to_string(block.address), "-o", bin, "-binary"});
         ASSERT_EQ(read.status, 0) << read.output;
         EXPECT_EQ(ReadFile(bin), std::string(block.bytes.begin(), block.bytes.end()))
             << std::hex << block.address;

@@ -1,5 +1,7 @@
 #pragma once
 
+// Runs the srecord tools (srec_cat, srec_cmp, srec_info) on our files as an outside check.
+
 #include <sys/wait.h>
 #include <unistd.h>
 

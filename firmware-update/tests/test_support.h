@@ -1,5 +1,8 @@
 #pragma once
 
+// What the Romsmith tests share: scratch folders, a log that keeps its lines, and images taken
+// apart for comparing.
+
 #include <gtest/gtest.h>
 
 #include <cctype>

@@ -30,5 +30,7 @@ BOOLEAN RequestTallies(AdapterContext& adapter);
 constexpr USHORT ByteSwap16(USHORT value) {
     return static_cast<USHORT>((value & 0xFF) << 8 | value >> 8);
 }
+static_assert(ByteSwap16(0x1234) == 0x3412);
+static_assert(ByteSwap16(0x00FF) == 0xFF00);
 
 }  // namespace hvxwnds

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <win32/types.h>
+// The card information structure of a CIS image file, so the file queue can name the card
+// it is for by the strings of its version tuple.
 
 #include <cstddef>
 #include <span>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "romsmith/diagnostic_log.h"
+#include "win32/types.h"
 
 namespace romsmith {
 

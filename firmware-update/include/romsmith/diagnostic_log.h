@@ -1,5 +1,8 @@
 #pragma once
 
+// Where the tool's file readers and the update explain a refusal, since the user only sees
+// that it failed.
+
 #include <cstdio>
 #include <string>
 #include <string_view>

@@ -1,12 +1,13 @@
 #pragma once
 
-#include <win32/types.h>
+// Text dump files (.dmp): a firmware image in a form a person can read and edit.
 
 #include <cstdio>
 #include <ostream>
 #include <string>
 
 #include "romsmith/firmware_image.h"
+#include "win32/types.h"
 
 namespace romsmith {
 

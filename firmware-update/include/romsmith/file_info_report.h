@@ -1,5 +1,8 @@
 #pragma once
 
+// The File Info report, which tells a user what each queued file holds before it is written
+// to a card.
+
 #include <span>
 #include <string>
 

@@ -1,10 +1,12 @@
 #pragma once
 
-#include <win32/types.h>
+// The bytes of a firmware image in memory, between the file readers and the flash programmer.
 
 #include <array>
 #include <cstddef>
 #include <memory>
+
+#include "win32/types.h"
 
 namespace romsmith {
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <win32/types.h>
+// What a firmware file says about itself, so an update can check it against the card and the
+// other files of the run; and the reading of S-record files that fills it.
 
 #include <array>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include "romsmith/firmware_image.h"
 #include "romsmith/pda_list.h"
 #include "romsmith/plug_list.h"
+#include "win32/types.h"
 
 namespace romsmith {
 

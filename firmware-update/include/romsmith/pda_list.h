@@ -1,6 +1,7 @@
 #pragma once
 
-#include <win32/types.h>
+// The card's production data area as a sorted record list, which the tool reads from the card,
+// merges files into and writes back.
 
 #include <cstddef>
 #include <span>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "romsmith/diagnostic_log.h"
+#include "win32/types.h"
 
 namespace romsmith {
 

@@ -1,12 +1,13 @@
 #pragma once
 
-#include <win32/types.h>
+// .pda text files: production data records a person writes to be merged into a card's area.
 
 #include <cstdio>
 #include <span>
 #include <string>
 
 #include "romsmith/pda_list.h"
+#include "win32/types.h"
 
 namespace romsmith {
 

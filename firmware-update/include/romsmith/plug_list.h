@@ -1,9 +1,11 @@
 #pragma once
 
-#include <win32/types.h>
+// Plug records: the places in an image that get card-specific bytes before it is programmed.
 
 #include <cstddef>
 #include <vector>
+
+#include "win32/types.h"
 
 namespace romsmith {
 

@@ -1,5 +1,8 @@
 #pragma once
 
+// The radio set-point records, recomputed for the card's regulatory domain on every update of
+// its production data.
+
 #include "romsmith/diagnostic_log.h"
 #include "romsmith/pda_list.h"
 

@@ -1,11 +1,12 @@
 #pragma once
 
-#include <win32/types.h>
+// Writing an image as an S-record file, the form the tool reads firmware in.
 
 #include <string>
 
 #include "romsmith/firmware_image.h"
 #include "romsmith/plug_list.h"
+#include "win32/types.h"
 
 namespace romsmith {
 

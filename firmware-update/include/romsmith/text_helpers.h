@@ -1,11 +1,14 @@
 #pragma once
 
-#include <win32/types.h>
+// Conversions between the texts the tool reads and shows (hexadecimal, MAC address, serial
+// number, S-record lines) and their binary values.
 
 #include <array>
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "win32/types.h"
 
 namespace romsmith {
 

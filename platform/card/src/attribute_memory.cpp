@@ -1,11 +1,10 @@
-#include "card/mac_controller.h"
+#include "attribute_memory.h"
+
 #include "card_identity.h"
 
 namespace hvw::card {
 
-// Only the configuration option register takes writes; its value does not gate the register file
-// (the driver always configures the card before using it).
-std::uint8_t MacController::ReadAttribute(std::uint32_t offset) {
+std::uint8_t AttributeMemory::Read(std::uint32_t offset) const {
     if (faults_.card_removed || offset >= ATTRIBUTE_MEMORY_BYTES) {
         return 0xFF;
     }
@@ -19,7 +18,9 @@ std::uint8_t MacController::ReadAttribute(std::uint32_t offset) {
     return profile_.card_information[index];
 }
 
-void MacController::WriteAttribute(std::uint32_t offset, std::uint8_t value) {
+// Only the configuration option register takes writes; its value does not gate the register file
+// (the driver always configures the card before using it).
+void AttributeMemory::Write(std::uint32_t offset, std::uint8_t value) {
     if (!faults_.card_removed && offset == ATTRIBUTE_CONFIG_OPTION &&
         !faults_.config_option_stuck) {
         config_option_ = value;

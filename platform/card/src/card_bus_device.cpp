@@ -1,8 +1,8 @@
 #include "card_bus_device.h"
 
+#include <algorithm>
 #include <optional>
 
-#include "card/mac_controller.h"
 #include "card_identity.h"
 #include "mac_registers.h"
 
@@ -24,9 +24,17 @@ std::optional<std::uint16_t> RegisterOfWindowByte(std::uint32_t offset) {
 
 }  // namespace
 
-CardBusDevice::CardBusDevice(MacController& card) : card_(card) {
+CardBusDevice::CardBusDevice(const CardProfile& profile, const FaultKnobs& faults,
+                             RegisterFile& registers, AttributeMemory& attribute_memory,
+                             PciConfigSpace& pci, EventRegisters& event_registers)
+    : profile_(profile),
+      faults_(faults),
+      registers_(registers),
+      attribute_memory_(attribute_memory),
+      pci_(pci),
+      event_registers_(event_registers) {
     const bus::Region ports = {bus::RegionKind::kIoPorts, REG_FILE_PORTS};
-    switch (card.Profile().Attachment()) {
+    switch (profile.Attachment()) {
         case CardAttachment::kBridge:
             layout_ = {
                 {ports, Decoding::kRegisterPorts},
@@ -61,14 +69,14 @@ std::uint16_t CardBusDevice::Read16(std::size_t region, std::uint32_t offset) {
     }
     switch (layout->decoding) {
         case Decoding::kRegisterPorts:
-            return card_.ReadRegister(static_cast<std::uint16_t>(offset));
+            return registers_.Read(static_cast<std::uint16_t>(offset));
         case Decoding::kRegisterWindow: {
             const std::optional<std::uint16_t> reg = RegisterOfWindowByte(offset);
-            return reg ? card_.ReadRegister(*reg) : kFloatingWord;
+            return reg ? registers_.Read(*reg) : kFloatingWord;
         }
         case Decoding::kAttributeMemory:
-            return static_cast<std::uint16_t>(card_.ReadAttribute(offset) |
-                                              card_.ReadAttribute(offset + 1) << 8);
+            return static_cast<std::uint16_t>(attribute_memory_.Read(offset) |
+                                              attribute_memory_.Read(offset + 1) << 8);
     }
     return kFloatingWord;
 }
@@ -80,13 +88,13 @@ std::uint8_t CardBusDevice::Read8(std::size_t region, std::uint32_t offset) {
     }
     switch (layout->decoding) {
         case Decoding::kRegisterPorts:
-            return card_.ReadRegister8(static_cast<std::uint16_t>(offset));
+            return registers_.Read8(static_cast<std::uint16_t>(offset));
         case Decoding::kRegisterWindow: {
             const std::optional<std::uint16_t> reg = RegisterOfWindowByte(offset);
-            return reg ? card_.ReadRegister8(*reg) : kFloatingByte;
+            return reg ? registers_.Read8(*reg) : kFloatingByte;
         }
         case Decoding::kAttributeMemory:
-            return card_.ReadAttribute(offset);
+            return attribute_memory_.Read(offset);
     }
     return kFloatingByte;
 }
@@ -98,16 +106,16 @@ void CardBusDevice::Write16(std::size_t region, std::uint32_t offset, std::uint1
     }
     switch (layout->decoding) {
         case Decoding::kRegisterPorts:
-            card_.WriteRegister(static_cast<std::uint16_t>(offset), value);
+            registers_.Write(static_cast<std::uint16_t>(offset), value);
             return;
         case Decoding::kRegisterWindow:
             if (const std::optional<std::uint16_t> reg = RegisterOfWindowByte(offset)) {
-                card_.WriteRegister(*reg, value);
+                registers_.Write(*reg, value);
             }
             return;
         case Decoding::kAttributeMemory:
-            card_.WriteAttribute(offset, static_cast<std::uint8_t>(value));
-            card_.WriteAttribute(offset + 1, static_cast<std::uint8_t>(value >> 8));
+            attribute_memory_.Write(offset, static_cast<std::uint8_t>(value));
+            attribute_memory_.Write(offset + 1, static_cast<std::uint8_t>(value >> 8));
             return;
     }
 }
@@ -119,41 +127,57 @@ void CardBusDevice::Write8(std::size_t region, std::uint32_t offset, std::uint8_
     }
     switch (layout->decoding) {
         case Decoding::kRegisterPorts:
-            card_.WriteRegister8(static_cast<std::uint16_t>(offset), value);
+            registers_.Write8(static_cast<std::uint16_t>(offset), value);
             return;
         case Decoding::kRegisterWindow:
             if (const std::optional<std::uint16_t> reg = RegisterOfWindowByte(offset)) {
-                card_.WriteRegister8(*reg, value);
+                registers_.Write8(*reg, value);
             }
             return;
         case Decoding::kAttributeMemory:
-            card_.WriteAttribute(offset, value);
+            attribute_memory_.Write(offset, value);
             return;
     }
 }
 
-// Off PCI there is no configuration space to reach.
+// Off PCI there is no configuration space to reach. Transfers stop at its end (and reads at
+// FaultKnobs::pci_read_limit); a removed card reads all ones and drops writes.
 std::uint32_t CardBusDevice::ReadConfig(std::uint32_t offset, void* buffer, std::uint32_t length) {
-    return card_.Profile().bus == CardBus::kPci ? card_.ReadPciConfig(offset, buffer, length) : 0;
+    if (profile_.bus != CardBus::kPci) {
+        return 0;
+    }
+    std::uint32_t count =
+        offset >= kPciConfigBytes ? 0 : std::min(length, kPciConfigBytes - offset);
+    if (faults_.pci_read_limit) {
+        count = std::min(count, *faults_.pci_read_limit);
+    }
+    auto* bytes = static_cast<std::uint8_t*>(buffer);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        bytes[i] = faults_.card_removed ? 0xFF : pci_.Read(offset + i);
+    }
+    return count;
 }
 
 std::uint32_t CardBusDevice::WriteConfig(std::uint32_t offset, const void* buffer,
                                          std::uint32_t length) {
-    return card_.Profile().bus == CardBus::kPci ? card_.WritePciConfig(offset, buffer, length) : 0;
+    if (profile_.bus != CardBus::kPci) {
+        return 0;
+    }
+    const std::uint32_t count =
+        offset >= kPciConfigBytes ? 0 : std::min(length, kPciConfigBytes - offset);
+    const auto* bytes = static_cast<const std::uint8_t*>(buffer);
+    for (std::uint32_t i = 0; i < count && !faults_.card_removed; ++i) {
+        pci_.Write(offset + i, bytes[i]);
+    }
+    return count;
 }
 
 bool CardBusDevice::InterruptAsserted() const {
-    return card_.InterruptAsserted();
+    return event_registers_.LineAsserted();
 }
 
 void CardBusDevice::SetInterruptListener(std::function<void()> listener) {
-    listener_ = std::move(listener);
-}
-
-void CardBusDevice::TellInterruptListener() const {
-    if (listener_) {
-        listener_();
-    }
+    event_registers_.SetBusListener(std::move(listener));
 }
 
 }  // namespace hvw::card

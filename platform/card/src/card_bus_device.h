@@ -9,15 +9,21 @@
 #include <functional>
 #include <vector>
 
+#include "attribute_memory.h"
 #include "bus/device.h"
+#include "card/card_profile.h"
+#include "card/fault_knobs.h"
+#include "card/pci_config_space.h"
+#include "event_registers.h"
+#include "register_file.h"
 
 namespace hvw::card {
 
-class MacController;
-
 class CardBusDevice final : public bus::Device {
   public:
-    explicit CardBusDevice(MacController& card);
+    CardBusDevice(const CardProfile& profile, const FaultKnobs& faults, RegisterFile& registers,
+                  AttributeMemory& attribute_memory, PciConfigSpace& pci,
+                  EventRegisters& event_registers);
 
     std::vector<bus::Region> Regions() const override;
     std::uint16_t Read16(std::size_t region, std::uint32_t offset) override;
@@ -30,9 +36,6 @@ class CardBusDevice final : public bus::Device {
     bool InterruptAsserted() const override;
     void SetInterruptListener(std::function<void()> listener) override;
 
-    // The card calls this from its own state change when its line moved.
-    void TellInterruptListener() const;
-
   private:
     // What a region decodes to.
     enum class Decoding { kRegisterPorts, kRegisterWindow, kAttributeMemory };
@@ -43,9 +46,13 @@ class CardBusDevice final : public bus::Device {
 
     const Layout* LayoutOf(std::size_t region) const;
 
-    MacController& card_;
+    const CardProfile& profile_;
+    const FaultKnobs& faults_;
+    RegisterFile& registers_;
+    AttributeMemory& attribute_memory_;
+    PciConfigSpace& pci_;
+    EventRegisters& event_registers_;
     std::vector<Layout> layout_;
-    std::function<void()> listener_;
 };
 
 }  // namespace hvw::card

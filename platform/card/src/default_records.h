@@ -1,7 +1,9 @@
 #pragma once
 
+// The records the profile gives a card, at power-on and at every initialise.
+
 #include "card/card_profile.h"
-#include "card/mac_controller.h"
+#include "card/controller_types.h"
 
 namespace hvw::card {
 

@@ -1,232 +1,117 @@
 #include "card/mac_controller.h"
 
-#include <memory>
-
+#include "attribute_memory.h"
+#include "buffer_memory.h"
+#include "card/pci_config_space.h"
 #include "card_bus_device.h"
-#include "default_records.h"
-#include "mac_registers.h"
+#include "card_events.h"
+#include "command_engine.h"
+#include "event_registers.h"
+#include "port_state.h"
+#include "record_store.h"
+#include "register_file.h"
 
 namespace hvw::card {
-namespace {
 
-constexpr std::uint16_t kRegisterFileEnd = 0x40;
-constexpr std::uint16_t kAllOnes = 0xFFFF;
+// Each part is declared after those it uses, so it goes first; the events, cancelling what is
+// still pending, outlive every part that schedules them.
+struct MacController::Parts {
+    Parts(sim::Scheduler& scheduler, CardProfile card_profile)
+        : profile(std::move(card_profile)),
+          events(scheduler),
+          pci(profile),
+          attribute_memory(profile, faults),
+          records(profile, faults),
+          port(profile, records),
+          buffers(events, faults),
+          event_registers(faults),
+          engine(events, faults, event_registers, buffers, records, port),
+          registers(faults, engine, event_registers, buffers),
+          bus_device(profile, faults, registers, attribute_memory, pci, event_registers),
+          inspection(engine, registers, event_registers, buffers, port, records),
+          firmware(records) {}
 
-bool IsRegister(std::uint16_t offset) {
-    return offset < kRegisterFileEnd && offset % 2 == 0;
-}
-
-}  // namespace
+    const CardProfile profile;
+    FaultKnobs faults;
+    CardEvents events;
+    PciConfigSpace pci;
+    AttributeMemory attribute_memory;
+    RecordStore records;
+    PortState port;
+    BufferMemory buffers;
+    EventRegisters event_registers;
+    CommandEngine engine;
+    RegisterFile registers;
+    CardBusDevice bus_device;
+    CardInspection inspection;
+    CardFirmware firmware;
+};
 
 MacController::MacController(sim::Scheduler& scheduler, CardProfile profile)
-    : scheduler_(scheduler),
-      profile_(std::move(profile)),
-      pci_(profile_),
-      records_(DefaultRecords(profile_)),
-      bus_device_(std::make_unique<CardBusDevice>(*this)) {}
+    : parts_(std::make_unique<Parts>(scheduler, std::move(profile))) {}
 
-MacController::~MacController() {
-    for (const std::uint64_t id : pending_events_) {
-        scheduler_.Cancel(sim::EventId{id});
-    }
+MacController::~MacController() = default;
+
+const CardProfile& MacController::Profile() const {
+    return parts_->profile;
 }
 
 bus::Device& MacController::BusDevice() {
-    return *bus_device_;
+    return parts_->bus_device;
 }
 
-// Offsets past the register file or odd ones decode to nothing: reads float high, writes vanish.
+const CardInspection& MacController::Inspect() const {
+    return parts_->inspection;
+}
+
+CardFirmware& MacController::Firmware() {
+    return parts_->firmware;
+}
+
+FaultKnobs& MacController::Faults() {
+    return parts_->faults;
+}
+
 std::uint16_t MacController::ReadRegister(std::uint16_t offset) {
-    ++register_accesses_;
-    if (faults_.card_removed || !IsRegister(offset)) {
-        return kAllOnes;
-    }
-    return ReadLive(offset);
+    return parts_->registers.Read(offset);
 }
 
 void MacController::WriteRegister(std::uint16_t offset, std::uint16_t value) {
-    ++register_accesses_;
-    if (faults_.card_removed || !IsRegister(offset)) {
-        return;
-    }
-    WriteLive(offset, value);
+    parts_->registers.Write(offset, value);
 }
 
 std::uint8_t MacController::ReadRegister8(std::uint16_t offset) {
-    const std::uint16_t word_offset = offset & ~1u;
-    if (const auto path = PathOfData(word_offset); path && !faults_.card_removed) {
-        ++register_accesses_;
-        return ReadPathByte(*path);
-    }
-    const std::uint16_t word = ReadRegister(word_offset);
-    return static_cast<std::uint8_t>(offset % 2 == 0 ? word : word >> 8);
+    return parts_->registers.Read8(offset);
 }
 
 void MacController::WriteRegister8(std::uint16_t offset, std::uint8_t value) {
-    ++register_accesses_;
-    const auto path = PathOfData(offset & ~1u);
-    if (path && !faults_.card_removed) {
-        WritePathByte(*path, value);
-    }
+    parts_->registers.Write8(offset, value);
 }
 
-std::uint16_t MacController::ReadLive(std::uint16_t offset) {
-    if (const auto path = PathOfData(offset)) {
-        const std::uint8_t low = ReadPathByte(*path);
-        return static_cast<std::uint16_t>(low | (ReadPathByte(*path) << 8));
-    }
-    if (const auto path = PathOfSelect(offset)) {
-        return paths_[*path].select;
-    }
-    if (const auto path = PathOfOffset(offset)) {
-        return ReadPathOffset(*path);
-    }
-    switch (offset) {
-        case REG_COMMAND:
-            return (command_busy_ || faults_.busy_stuck) ? (last_command_ | COMMAND_BUSY)
-                                                         : last_command_;
-        case REG_STATUS:
-            return status_;
-        case REG_RESP0:
-        case REG_RESP1:
-        case REG_RESP2:
-            return responses_[(offset - REG_RESP0) / 2];
-        case REG_INFO_FID:
-            return info_fid_;
-        case REG_RX_FID:
-            return rx_fid_;
-        case REG_ALLOC_FID:
-            return alloc_fid_;
-        case REG_EV_STAT:
-            return event_status_;
-        case REG_INT_EN:
-            return interrupt_enable_;
-        case REG_EV_ACK:
-            return 0;
-        default:
-            return Plain(offset);
-    }
+std::uint8_t MacController::ReadAttribute(std::uint32_t offset) {
+    return parts_->attribute_memory.Read(offset);
 }
 
-// Registers the controller fills itself (status, responses, buffer ids, events) ignore writes.
-// The parameters, the auxiliary port registers (their card memory is not modelled yet) and the
-// registers of no stated use keep what is written.
-void MacController::WriteLive(std::uint16_t offset, std::uint16_t value) {
-    if (const auto path = PathOfData(offset)) {
-        WritePathByte(*path, static_cast<std::uint8_t>(value));
-        WritePathByte(*path, static_cast<std::uint8_t>(value >> 8));
-        return;
-    }
-    if (const auto path = PathOfSelect(offset)) {
-        paths_[*path].select = value;
-        return;
-    }
-    if (const auto path = PathOfOffset(offset)) {
-        PositionPath(*path, value);
-        return;
-    }
-    switch (offset) {
-        case REG_COMMAND:
-            AcceptCommand(value);
-            return;
-        case REG_INT_EN:
-            interrupt_enable_ = value;
-            UpdateInterruptLine();
-            return;
-        case REG_EV_ACK:
-            AcknowledgeEvents(value);
-            return;
-        case REG_STATUS:
-        case REG_RESP0:
-        case REG_RESP1:
-        case REG_RESP2:
-        case REG_INFO_FID:
-        case REG_RX_FID:
-        case REG_ALLOC_FID:
-        case REG_EV_STAT:
-            return;
-        default:
-            Plain(offset) = value;
-    }
+void MacController::WriteAttribute(std::uint32_t offset, std::uint8_t value) {
+    parts_->attribute_memory.Write(offset, value);
+}
+
+std::uint32_t MacController::ReadPciConfig(std::uint32_t offset, void* buffer,
+                                           std::uint32_t length) {
+    return parts_->bus_device.ReadConfig(offset, buffer, length);
+}
+
+std::uint32_t MacController::WritePciConfig(std::uint32_t offset, const void* buffer,
+                                            std::uint32_t length) {
+    return parts_->bus_device.WriteConfig(offset, buffer, length);
 }
 
 bool MacController::InterruptAsserted() const {
-    return !faults_.card_removed && (event_status_ & interrupt_enable_) != 0;
+    return parts_->event_registers.LineAsserted();
 }
 
 void MacController::SetInterruptListener(std::function<void(bool asserted)> listener) {
-    interrupt_listener_ = std::move(listener);
-    line_reported_ = InterruptAsserted();
-}
-
-void MacController::RaiseEvents(std::uint16_t bits) {
-    event_status_ |= bits;
-    UpdateInterruptLine();
-}
-
-void MacController::AcknowledgeEvents(std::uint16_t bits) {
-    event_status_ &= static_cast<std::uint16_t>(~bits);
-    if ((bits & EV_ALLOC) != 0) {
-        DeliverNextAllocation();
-    }
-    UpdateInterruptLine();
-}
-
-void MacController::UpdateInterruptLine() {
-    const bool asserted = InterruptAsserted();
-    if (asserted == line_reported_) {
-        return;
-    }
-    line_reported_ = asserted;
-    if (interrupt_listener_) {
-        interrupt_listener_(asserted);
-    }
-    bus_device_->TellInterruptListener();
-}
-
-std::optional<std::vector<std::uint16_t>> MacController::Record(std::uint16_t rid) const {
-    const auto found = records_.find(rid);
-    if (found == records_.end()) {
-        return std::nullopt;
-    }
-    return found->second;
-}
-
-void MacController::SetRecord(std::uint16_t rid, std::vector<std::uint16_t> words) {
-    profile_.record_overrides[rid] = words;
-    records_[rid] = std::move(words);
-}
-
-void MacController::RemoveRecord(std::uint16_t rid) {
-    profile_.record_overrides[rid] = std::nullopt;
-    records_.erase(rid);
-}
-
-sim::EventId MacController::Schedule(sim::Microseconds delay, std::function<void()> action) {
-    auto own_id = std::make_shared<std::uint64_t>(0);
-    const sim::EventId id = scheduler_.After(
-        delay,
-        [this, own_id, action = std::move(action)] {
-            pending_events_.erase(*own_id);
-            action();
-        },
-        sim::EventClass::kDevice);
-    *own_id = id.value;
-    pending_events_.insert(id.value);
-    return id;
-}
-
-sim::EventId MacController::ScheduleWork(sim::Microseconds delay, std::function<void()> action) {
-    return Schedule(delay, [this, epoch = initialize_count_, action = std::move(action)] {
-        if (epoch == initialize_count_) {
-            action();
-        }
-    });
-}
-
-void MacController::Unschedule(sim::EventId id) {
-    scheduler_.Cancel(id);
-    pending_events_.erase(id.value);
+    parts_->event_registers.SetHostListener(std::move(listener));
 }
 
 }  // namespace hvw::card

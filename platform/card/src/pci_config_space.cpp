@@ -26,8 +26,7 @@ constexpr std::uint8_t kInterruptPinA = 1;
 
 PciConfigSpace::PciConfigSpace(const CardProfile& profile) {
     if (profile.Attachment() == CardAttachment::kIoPorts) {
-        bytes_.fill(0xFF);  // no PCI function answers in this slot
-        return;
+        return;  // off PCI the bus never reaches it
     }
     StoreDword(kVendorId, profile.PciIdentity());
     StoreDword(kCommand, kDecodingOn);

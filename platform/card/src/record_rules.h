@@ -1,10 +1,13 @@
 #pragma once
 
+// What the firmware knows about records: which are its own, which are WEP records, which port
+// types it runs, and which values a strict firmware takes.
+
 #include <cstdint>
 #include <vector>
 
 #include "card/card_profile.h"
-#include "card/mac_controller.h"
+#include "card/controller_types.h"
 
 namespace hvw::card {
 

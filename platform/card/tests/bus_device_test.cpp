@@ -1,16 +1,11 @@
-#include <gtest/gtest.h>
-
 #include <array>
 #include <string>
 #include <vector>
 
-#include "bus/device.h"
 #include "card/card_timing.h"
-#include "card/mac_controller.h"
+#include "card_fixture.h"
 #include "card_identity.h"
 #include "little_endian.h"
-#include "mac_commands.h"
-#include "mac_registers.h"
 #include "record_ids.h"
 
 namespace hvw::card::testing {
@@ -23,6 +18,10 @@ struct Placement {
     CardProfile profile;
     std::vector<bus::Region> regions;
 };
+
+void PrintTo(const Placement& placement, std::ostream* out) {
+    *out << placement.name << ": " << placement.profile;
+}
 
 CardProfile OnBus(CardBus bus) {
     CardProfile profile;
@@ -46,16 +45,10 @@ std::vector<Placement> Placements() {
     };
 }
 
-// A card reached only as a device on the bus, the way the machine's bus reaches it.
-class BusDevice : public ::testing::TestWithParam<Placement> {
+// A card in each placement, reached only as a device on the bus.
+class BusDevice : public ::testing::TestWithParam<Placement>, public CardHost {
   protected:
-    bool Windowed() const {
-        return GetParam().profile.Attachment() == CardAttachment::kMemoryMapped;
-    }
-    // Where register `reg` sits in region 0.
-    std::uint32_t At(std::uint16_t reg) const { return Windowed() ? 2u * reg : reg; }
-    std::uint16_t Read(std::uint16_t reg) { return device.Read16(0, At(reg)); }
-    void Write(std::uint16_t reg, std::uint16_t value) { device.Write16(0, At(reg), value); }
+    BusDevice() : CardHost(GetParam().profile) {}
 
     // Starts the command and lets it complete.
     void RunCommand(std::uint16_t code, std::uint16_t param0 = 0) {
@@ -65,10 +58,6 @@ class BusDevice : public ::testing::TestWithParam<Placement> {
         ASSERT_NE(Read(REG_EV_STAT) & EV_CMD, 0);
         Write(REG_EV_ACK, EV_CMD);
     }
-
-    sim::Scheduler scheduler;
-    MacController card{scheduler, GetParam().profile};
-    bus::Device& device = card.BusDevice();
 };
 
 TEST_P(BusDevice, RegionsFollowTheAttachment) {
@@ -83,11 +72,11 @@ TEST_P(BusDevice, RegionsFollowTheAttachment) {
 TEST_P(BusDevice, RegistersTakeWordsAndShowTheirBytes) {
     Write(REG_INT_EN, 0x1289);
     EXPECT_EQ(Read(REG_INT_EN), 0x1289);
-    EXPECT_EQ(device.Read8(0, At(REG_INT_EN)), 0x89);
-    EXPECT_EQ(device.Read8(0, At(REG_INT_EN) + 1), 0x12);
+    EXPECT_EQ(Read8(REG_INT_EN), 0x89);
+    EXPECT_EQ(Read8(REG_INT_EN + 1), 0x12);
     // A byte written to a register that is not a data register is lost.
-    device.Write8(0, At(REG_INT_EN), 0x00);
-    device.Write8(0, At(REG_INT_EN) + 1, 0x00);
+    Write8(REG_INT_EN, 0x00);
+    Write8(REG_INT_EN + 1, 0x00);
     EXPECT_EQ(Read(REG_INT_EN), 0x1289);
 }
 
@@ -99,8 +88,8 @@ TEST_P(BusDevice, BytesOfTheDataRegisterMoveThroughThePath) {
     scheduler.Advance(kPathPositionMicros);
     std::vector<std::uint8_t> bytes;
     for (int i = 0; i < 3; ++i) {
-        bytes.push_back(device.Read8(0, At(REG_DATA0)));
-        bytes.push_back(device.Read8(0, At(REG_DATA0) + 1));
+        bytes.push_back(Read8(REG_DATA0));
+        bytes.push_back(Read8(REG_DATA0 + 1));
     }
     const std::vector<std::uint8_t> expected = {2, 0, RID_PORT_STATUS & 0xFF, RID_PORT_STATUS >> 8,
                                                 1, 0};  // disabled
@@ -114,7 +103,7 @@ TEST_P(BusDevice, BytesOfTheDataRegisterMoveThroughThePath) {
     const std::vector<std::uint8_t> record = {2, 0, RID_SYSTEM_SCALE & 0xFF, RID_SYSTEM_SCALE >> 8,
                                               3, 0};
     for (std::size_t i = 0; i < record.size(); ++i) {
-        device.Write8(0, At(REG_DATA0) + i % 2, record[i]);
+        Write8(static_cast<std::uint16_t>(REG_DATA0 + i % 2), record[i]);
     }
     RunCommand(CMD_ACCESS_WRITE, RID_SYSTEM_SCALE);
     EXPECT_EQ(Read(REG_STATUS), CMD_ACCESS_WRITE & 0x3F);
@@ -172,9 +161,8 @@ INSTANTIATE_TEST_SUITE_P(EveryPlacement, BusDevice, ::testing::ValuesIn(Placemen
                          [](const auto& info) { return info.param.name; });
 
 TEST(RegisterWindow, DecodesNothingPastTheRegisterFile) {
-    sim::Scheduler scheduler;
-    MacController card(scheduler, MemoryMapped());
-    bus::Device& device = card.BusDevice();
+    CardHost host(MemoryMapped());
+    bus::Device& device = host.device;
     for (const std::uint32_t offset : {REG_FILE_WINDOW_BYTES, kRegisterWindowBytes - 2}) {
         EXPECT_EQ(device.Read16(0, offset), 0xFFFF) << offset;
         EXPECT_EQ(device.Read8(0, offset + 1), 0xFF) << offset;
@@ -185,18 +173,12 @@ TEST(RegisterWindow, DecodesNothingPastTheRegisterFile) {
     EXPECT_EQ(device.Read16(0, 2 * REG_INT_EN), 0);
 }
 
-class AttributeRegion : public ::testing::Test {
-  protected:
-    static constexpr std::size_t kAttribute = 1;
-    sim::Scheduler scheduler;
-    MacController card{scheduler, CardProfile{}};
-    bus::Device& device = card.BusDevice();
-};
+using AttributeRegion = CardFixture;
+constexpr std::size_t kAttribute = 1;  // of a bridged card
 
-TEST_F(AttributeRegion, CardInformationStandsAtEvenBytes) {
+// Words of attribute memory pair a byte of card information with an odd byte, which reads 0.
+TEST_F(AttributeRegion, WordsReadTheEvenByteAndZero) {
     for (const CardIdentityByte& identity : kCardIdentityPattern) {
-        EXPECT_EQ(device.Read8(kAttribute, identity.attribute_offset), identity.value)
-            << identity.attribute_offset;
         EXPECT_EQ(device.Read8(kAttribute, identity.attribute_offset + 1u), 0)
             << identity.attribute_offset;
         EXPECT_EQ(device.Read16(kAttribute, identity.attribute_offset), identity.value)
@@ -206,14 +188,11 @@ TEST_F(AttributeRegion, CardInformationStandsAtEvenBytes) {
     EXPECT_EQ(device.Read16(kAttribute, ATTRIBUTE_MEMORY_BYTES - 1), 0xFF00);
 }
 
-TEST_F(AttributeRegion, OptionRegisterTakesByteAndWordWrites) {
-    device.Write8(kAttribute, ATTRIBUTE_CONFIG_OPTION, 0x41);
-    EXPECT_EQ(device.Read8(kAttribute, ATTRIBUTE_CONFIG_OPTION), 0x41);
-    device.Write16(kAttribute, ATTRIBUTE_CONFIG_OPTION, 0x5501);
-    EXPECT_EQ(device.Read16(kAttribute, ATTRIBUTE_CONFIG_OPTION), 0x0001);
-    // The card information is read-only.
-    device.Write16(kAttribute, 0, 0x5555);
-    EXPECT_EQ(device.Read8(kAttribute, 0), kCardIdentityPattern[0].value);
+TEST_F(AttributeRegion, WordWriteSetsTheOptionRegisterFromItsLowByte) {
+    device.Write16(kAttribute, ATTRIBUTE_CONFIG_OPTION, 0x5541);
+    EXPECT_EQ(device.Read16(kAttribute, ATTRIBUTE_CONFIG_OPTION), 0x0041);
+    device.Write16(kAttribute, 0, 0x5555);  // the card information is read-only
+    EXPECT_EQ(device.Read16(kAttribute, 0), kCardIdentityPattern[0].value);
 }
 
 }  // namespace

@@ -9,9 +9,9 @@
 namespace hvw::card::testing {
 namespace {
 
-std::uint32_t ConfigDword(MacController& card, std::uint32_t offset) {
+std::uint32_t ConfigDword(bus::Device& device, std::uint32_t offset) {
     std::array<std::uint8_t, 4> bytes{};
-    EXPECT_EQ(card.ReadPciConfig(offset, bytes.data(), 4), 4u);
+    EXPECT_EQ(device.ReadConfig(offset, bytes.data(), 4), 4u);
     return LoadLe32(bytes.data());
 }
 
@@ -27,60 +27,52 @@ CardProfile PciProfile(std::uint16_t vendor, std::uint16_t device) {
 
 TEST(PciConfig, EveryBridgeIdentityOffersAttributeMemoryAndPorts) {
     for (const std::uint32_t identity : kBridgePciIdentities) {
-        sim::Scheduler scheduler;
-        MacController card(scheduler, PciProfile(identity & 0xFFFF, identity >> 16));
-        EXPECT_EQ(card.Profile().Attachment(), CardAttachment::kBridge);
-        EXPECT_EQ(ConfigDword(card, 0x00), identity);
-        EXPECT_EQ(ConfigDword(card, 0x18), 0xFEB00000u);  // BAR2: attribute memory
-        EXPECT_EQ(ConfigDword(card, 0x1C), 0xD101u);      // BAR3: I/O ports
-        EXPECT_EQ(ConfigDword(card, 0x3C) & 0xFFFF, 0x010Bu);
+        CardHost host(PciProfile(identity & 0xFFFF, identity >> 16));
+        bus::Device& device = host.device;
+        EXPECT_EQ(host.card.Profile().Attachment(), CardAttachment::kBridge);
+        EXPECT_EQ(ConfigDword(device, 0x00), identity);
+        EXPECT_EQ(ConfigDword(device, 0x18), 0xFEB00000u);  // BAR2: attribute memory
+        EXPECT_EQ(ConfigDword(device, 0x1C), 0xD101u);      // BAR3: I/O ports
+        EXPECT_EQ(ConfigDword(device, 0x3C) & 0xFFFF, 0x010Bu);
 
         // Sizing: all ones read back the size of each window.
         const std::array<std::uint8_t, 4> ones = {0xFF, 0xFF, 0xFF, 0xFF};
-        card.WritePciConfig(0x18, ones.data(), 4);
-        card.WritePciConfig(0x1C, ones.data(), 4);
-        EXPECT_EQ(~ConfigDword(card, 0x18) + 1, ATTRIBUTE_MEMORY_BYTES);
-        EXPECT_EQ(~(ConfigDword(card, 0x1C) & ~1u) + 1, REG_FILE_PORTS);
+        device.WriteConfig(0x18, ones.data(), 4);
+        device.WriteConfig(0x1C, ones.data(), 4);
+        EXPECT_EQ(~ConfigDword(device, 0x18) + 1, ATTRIBUTE_MEMORY_BYTES);
+        EXPECT_EQ(~(ConfigDword(device, 0x1C) & ~1u) + 1, REG_FILE_PORTS);
     }
 }
 
 TEST(PciConfig, OtherIdentitiesMapTheRegistersAtBar0) {
-    sim::Scheduler scheduler;
-    MacController card(scheduler, PciProfile(0x1638, 0x1101));
-    EXPECT_EQ(card.Profile().Attachment(), CardAttachment::kMemoryMapped);
-    EXPECT_EQ(ConfigDword(card, 0x10), 0xFEB00000u);
-    EXPECT_EQ(ConfigDword(card, 0x18), 0u);
-    EXPECT_EQ(ConfigDword(card, 0x1C), 0u);
+    CardHost host(PciProfile(0x1638, 0x1101));
+    bus::Device& device = host.device;
+    EXPECT_EQ(host.card.Profile().Attachment(), CardAttachment::kMemoryMapped);
+    EXPECT_EQ(ConfigDword(device, 0x10), 0xFEB00000u);
+    EXPECT_EQ(ConfigDword(device, 0x18), 0u);
+    EXPECT_EQ(ConfigDword(device, 0x1C), 0u);
 }
 
-TEST(PciConfig, ReadsStopAtTheLimitAndTheEnd) {
-    sim::Scheduler scheduler;
-    MacController card(scheduler, CardProfile{});
+using PciConfigReads = CardFixture;
+
+TEST_F(PciConfigReads, StopAtTheLimitAndTheEnd) {
     std::array<std::uint8_t, 256> header{};
-    EXPECT_EQ(card.ReadPciConfig(0, header.data(), 256), 256u);
-    EXPECT_EQ(card.ReadPciConfig(250, header.data(), 16), 6u);
-    EXPECT_EQ(card.ReadPciConfig(256, header.data(), 4), 0u);
+    EXPECT_EQ(device.ReadConfig(0, header.data(), 256), 256u);
+    EXPECT_EQ(device.ReadConfig(250, header.data(), 16), 6u);
+    EXPECT_EQ(device.ReadConfig(256, header.data(), 4), 0u);
 
     card.Faults().pci_read_limit = 3;
     std::array<std::uint8_t, 4> identity = {0xAA, 0xAA, 0xAA, 0xAA};
-    EXPECT_EQ(card.ReadPciConfig(0, identity.data(), 4), 3u);
+    EXPECT_EQ(device.ReadConfig(0, identity.data(), 4), 3u);
     EXPECT_EQ(identity[3], 0xAA);  // the byte not delivered stays as it was
 }
 
-TEST(PciConfig, NoFunctionAnswersOffThePciBus) {
-    sim::Scheduler scheduler;
-    CardProfile profile;
-    profile.bus = CardBus::kIsa;
-    MacController card(scheduler, profile);
-    EXPECT_EQ(card.Profile().Attachment(), CardAttachment::kIoPorts);
-    EXPECT_EQ(ConfigDword(card, 0), 0xFFFFFFFFu);
-}
-
 using AttributeMemory = CardFixture;
+constexpr std::size_t kAttributeRegion = 1;  // of a bridged card
 
 TEST_F(AttributeMemory, HoldsTheIdentityTheDriverChecks) {
     for (const CardIdentityByte& identity : kCardIdentityPattern) {
-        EXPECT_EQ(card.ReadAttribute(identity.attribute_offset), identity.value)
+        EXPECT_EQ(device.Read8(kAttributeRegion, identity.attribute_offset), identity.value)
             << identity.attribute_offset;
     }
 }
@@ -90,67 +82,68 @@ TEST_F(AttributeMemory, CardInformationIsATupleChain) {
     std::uint32_t address = 0;
     std::uint32_t config_base = 0;
     for (int tuples = 0; tuples < 32; ++tuples) {
-        const std::uint8_t code = card.ReadAttribute(address);
+        const std::uint8_t code = device.Read8(kAttributeRegion, address);
         if (code == 0xFF) {
             break;
         }
-        const std::uint8_t link = card.ReadAttribute(address + 2);
+        const std::uint8_t link = device.Read8(kAttributeRegion, address + 2);
         if (code == 0x1A) {
-            config_base = card.ReadAttribute(address + 8) | (card.ReadAttribute(address + 10) << 8);
+            config_base = device.Read8(kAttributeRegion, address + 8) |
+                          (device.Read8(kAttributeRegion, address + 10) << 8);
         }
         address += 2 * (2u + link);
         ASSERT_LT(address, ATTRIBUTE_CONFIG_OPTION);
     }
-    EXPECT_EQ(card.ReadAttribute(address), 0xFF);
+    EXPECT_EQ(device.Read8(kAttributeRegion, address), 0xFF);
     EXPECT_EQ(config_base, ATTRIBUTE_CONFIG_OPTION);
 }
 
 TEST_F(AttributeMemory, ConfigurationOptionRegisterReadsBack) {
-    EXPECT_EQ(card.ReadAttribute(ATTRIBUTE_CONFIG_OPTION), 0);
-    card.WriteAttribute(ATTRIBUTE_CONFIG_OPTION, 0x41);
-    EXPECT_EQ(card.ReadAttribute(ATTRIBUTE_CONFIG_OPTION), 0x41);
-    card.WriteAttribute(0x00, 0x55);  // the card information is read-only
-    EXPECT_EQ(card.ReadAttribute(0x00), kCardIdentityPattern[0].value);
+    EXPECT_EQ(device.Read8(kAttributeRegion, ATTRIBUTE_CONFIG_OPTION), 0);
+    device.Write8(kAttributeRegion, ATTRIBUTE_CONFIG_OPTION, 0x41);
+    EXPECT_EQ(device.Read8(kAttributeRegion, ATTRIBUTE_CONFIG_OPTION), 0x41);
+    device.Write8(kAttributeRegion, 0x00, 0x55);  // the card information is read-only
+    EXPECT_EQ(device.Read8(kAttributeRegion, 0x00), kCardIdentityPattern[0].value);
 
     card.Faults().config_option_stuck = true;
-    card.WriteAttribute(ATTRIBUTE_CONFIG_OPTION, 0x00);
-    EXPECT_EQ(card.ReadAttribute(ATTRIBUTE_CONFIG_OPTION), 0x41);
+    device.Write8(kAttributeRegion, ATTRIBUTE_CONFIG_OPTION, 0x00);
+    EXPECT_EQ(device.Read8(kAttributeRegion, ATTRIBUTE_CONFIG_OPTION), 0x41);
 }
 
 using RemovedCard = CardFixture;
 
 TEST_F(RemovedCard, ReadsAllOnesAndIgnoresWrites) {
-    card.WriteRegister(REG_INT_EN, EV_CMD);
-    card.WriteRegister(REG_COMMAND, CMD_ENABLE);
+    Write(REG_INT_EN, EV_CMD);
+    Write(REG_COMMAND, CMD_ENABLE);
     scheduler.Advance(1000);
-    ASSERT_TRUE(card.InterruptAsserted());
+    ASSERT_TRUE(device.InterruptAsserted());
 
     card.Faults().card_removed = true;
     for (std::uint16_t offset = 0; offset < 0x40; offset += 2) {
-        EXPECT_EQ(card.ReadRegister(offset), 0xFFFF) << offset;
-        EXPECT_EQ(card.ReadRegister8(offset), 0xFF) << offset;
+        EXPECT_EQ(Read(offset), 0xFFFF) << offset;
+        EXPECT_EQ(Read8(offset), 0xFF) << offset;
     }
-    EXPECT_EQ(card.ReadAttribute(0), 0xFF);
+    EXPECT_EQ(device.Read8(kAttributeRegion, 0), 0xFF);
     std::array<std::uint8_t, 4> identity{};
-    EXPECT_EQ(card.ReadPciConfig(0, identity.data(), 4), 4u);
+    EXPECT_EQ(device.ReadConfig(0, identity.data(), 4), 4u);
     EXPECT_EQ(LoadLe32(identity.data()), 0xFFFFFFFFu);
-    EXPECT_FALSE(card.InterruptAsserted());
+    EXPECT_FALSE(device.InterruptAsserted());
 
-    card.WriteRegister(REG_EV_ACK, EV_ALL);
-    card.WriteRegister(REG_COMMAND, CMD_DISABLE);
+    Write(REG_EV_ACK, EV_ALL);
+    Write(REG_COMMAND, CMD_DISABLE);
     scheduler.Advance(1000);
     card.Faults().card_removed = false;
-    EXPECT_TRUE(card.PortEnabled());
-    EXPECT_EQ(card.ReadRegister(REG_EV_STAT), EV_CMD);
+    EXPECT_TRUE(card.Inspect().PortEnabled());
+    EXPECT_EQ(Read(REG_EV_STAT), EV_CMD);
 }
 
 TEST_F(RemovedCard, CountsEveryRegisterAccess) {
     card.Faults().card_removed = true;
-    card.ReadRegister(REG_EV_STAT);
-    card.WriteRegister(REG_INT_EN, 0);
-    card.ReadRegister8(REG_DATA0);
-    card.WriteRegister8(REG_DATA1, 0);
-    EXPECT_EQ(card.RegisterAccesses(), 4u);
+    Read(REG_EV_STAT);
+    Write(REG_INT_EN, 0);
+    Read8(REG_DATA0);
+    Write8(REG_DATA1, 0);
+    EXPECT_EQ(card.Inspect().RegisterAccesses(), 4u);
 }
 
 }  // namespace

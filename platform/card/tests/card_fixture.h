@@ -1,7 +1,7 @@
 #pragma once
 
-// A card on its own clock, and the host side of the protocol done the way a driver does it:
-// bounded polls 10 µs apart.
+// A card on its own clock, reached only as a device on the bus, and the host side of the protocol
+// done the way a driver does it: bounded polls 10 µs apart.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "bus/device.h"
 #include "card/mac_controller.h"
 #include "mac_commands.h"
 #include "mac_registers.h"
@@ -28,6 +29,18 @@ class CardHost {
   public:
     explicit CardHost(CardProfile profile = {}) : card(scheduler, std::move(profile)) {}
 
+    // The register file in region 0, wherever the attachment puts it: register r at port r, or
+    // at byte 2r of a memory-mapped window (an odd byte the high byte of the register below).
+    bool Windowed() const { return card.Profile().Attachment() == CardAttachment::kMemoryMapped; }
+    std::uint32_t At(std::uint16_t reg) const { return Windowed() ? 2u * reg : reg; }
+    std::uint32_t AtByte(std::uint16_t port) const {
+        return Windowed() ? 2u * (port & ~1u) + (port & 1u) : port;
+    }
+    std::uint16_t Read(std::uint16_t reg) { return device.Read16(0, At(reg)); }
+    void Write(std::uint16_t reg, std::uint16_t value) { device.Write16(0, At(reg), value); }
+    std::uint8_t Read8(std::uint16_t port) { return device.Read8(0, AtByte(port)); }
+    void Write8(std::uint16_t port, std::uint8_t value) { device.Write8(0, AtByte(port), value); }
+
     // True when `done` held within `polls` polls.
     bool PollUntil(const std::function<bool()>& done, int polls = 10000) {
         for (int i = 0; i < polls; ++i) {
@@ -42,18 +55,18 @@ class CardHost {
     // The whole command protocol; the status, or none when the card never completed.
     std::optional<std::uint16_t> Command(std::uint16_t code, std::uint16_t param0 = 0,
                                          std::uint16_t param1 = 0, std::uint16_t param2 = 0) {
-        if (!PollUntil([&] { return (card.ReadRegister(REG_COMMAND) & COMMAND_BUSY) == 0; })) {
+        if (!PollUntil([&] { return (Read(REG_COMMAND) & COMMAND_BUSY) == 0; })) {
             return std::nullopt;
         }
-        card.WriteRegister(REG_PARAM0, param0);
-        card.WriteRegister(REG_PARAM1, param1);
-        card.WriteRegister(REG_PARAM2, param2);
-        card.WriteRegister(REG_COMMAND, code);
-        if (!PollUntil([&] { return (card.ReadRegister(REG_EV_STAT) & EV_CMD) != 0; }, 100000)) {
+        Write(REG_PARAM0, param0);
+        Write(REG_PARAM1, param1);
+        Write(REG_PARAM2, param2);
+        Write(REG_COMMAND, code);
+        if (!PollUntil([&] { return (Read(REG_EV_STAT) & EV_CMD) != 0; }, 100000)) {
             return std::nullopt;
         }
-        const std::uint16_t status = card.ReadRegister(REG_STATUS);
-        card.WriteRegister(REG_EV_ACK, EV_CMD);
+        const std::uint16_t status = Read(REG_STATUS);
+        Write(REG_EV_ACK, EV_CMD);
         return status;
     }
 
@@ -62,22 +75,22 @@ class CardHost {
     static std::uint16_t DataOf(int path) { return path == 0 ? REG_DATA0 : REG_DATA1; }
 
     bool Position(int path, std::uint16_t id, std::uint16_t offset) {
-        card.WriteRegister(SelectOf(path), id);
-        card.WriteRegister(OffsetOf(path), offset);
-        return PollUntil([&] { return (card.ReadRegister(OffsetOf(path)) & OFFSET_BUSY) == 0; });
+        Write(SelectOf(path), id);
+        Write(OffsetOf(path), offset);
+        return PollUntil([&] { return (Read(OffsetOf(path)) & OFFSET_BUSY) == 0; });
     }
 
     std::vector<std::uint16_t> ReadWords(int path, std::size_t count) {
         std::vector<std::uint16_t> words;
         for (std::size_t i = 0; i < count; ++i) {
-            words.push_back(card.ReadRegister(DataOf(path)));
+            words.push_back(Read(DataOf(path)));
         }
         return words;
     }
 
     void WriteWords(int path, const std::vector<std::uint16_t>& words) {
         for (const std::uint16_t word : words) {
-            card.WriteRegister(DataOf(path), word);
+            Write(DataOf(path), word);
         }
     }
 
@@ -106,6 +119,7 @@ class CardHost {
 
     sim::Scheduler scheduler;
     MacController card;
+    bus::Device& device = card.BusDevice();
 };
 
 class CardFixture : public ::testing::Test, public CardHost {};

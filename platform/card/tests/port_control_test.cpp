@@ -23,13 +23,13 @@ TEST(Port, StartsAndStopsForItsPortType) {
         ASSERT_EQ(host.WriteRecord(RID_OWN_BSSID, host_bssid), kSuccess);
         ASSERT_EQ(host.WriteRecord(RID_PORT_TYPE, {c.port_type}), kSuccess);
         EXPECT_EQ(host.Command(CMD_ENABLE), CMD_ENABLE) << c.port_type;
-        EXPECT_EQ(host.card.EnabledPortType(), c.port_type);
+        EXPECT_EQ(host.card.Inspect().EnabledPortType(), c.port_type);
         EXPECT_EQ(host.ReadRecord(RID_PORT_STATUS), (Words{c.status})) << c.port_type;
         EXPECT_EQ(host.ReadRecord(RID_CURRENT_BSSID), c.bssid) << c.port_type;
 
         EXPECT_EQ(host.Command(CMD_DISABLE), CMD_DISABLE) << c.port_type;
-        EXPECT_FALSE(host.card.PortEnabled());
-        EXPECT_EQ(host.card.EnabledPortType(), std::nullopt);
+        EXPECT_FALSE(host.card.Inspect().PortEnabled());
+        EXPECT_EQ(host.card.Inspect().EnabledPortType(), std::nullopt);
         EXPECT_EQ(host.ReadRecord(RID_PORT_STATUS), (Words{1})) << c.port_type;
         EXPECT_EQ(host.ReadRecord(RID_CURRENT_BSSID), (Words{0, 0, 0})) << c.port_type;
     }
@@ -54,7 +54,7 @@ TEST(Port, RefusesToStartAnUnknownPortType) {
         const std::optional<std::uint16_t> status = host.Command(CMD_ENABLE);
         ASSERT_TRUE(status);
         EXPECT_EQ(ResultOf(*status), Code(CommandResult::kValueRefused)) << port_type;
-        EXPECT_FALSE(host.card.PortEnabled()) << port_type;
+        EXPECT_FALSE(host.card.Inspect().PortEnabled()) << port_type;
     }
 }
 

@@ -97,14 +97,15 @@ TEST(StrictRecords, RefuseWhatTheFirmwareWouldNot) {
     };
     for (const auto& c : cases) {
         CardHost strict;
-        const auto before = strict.card.Record(c.rid);
+        const auto before = strict.card.Inspect().Record(c.rid);
         EXPECT_EQ(strict.WriteRecord(c.rid, c.words), c.strict_result) << c.what;
-        EXPECT_EQ(strict.card.Record(c.rid), c.strict_result == kSuccess ? c.words : before)
+        EXPECT_EQ(strict.card.Inspect().Record(c.rid),
+                  c.strict_result == kSuccess ? c.words : before)
             << c.what;
 
         CardHost lax(LaxProfile());
         EXPECT_EQ(lax.WriteRecord(c.rid, c.words), kSuccess) << c.what;
-        EXPECT_EQ(lax.card.Record(c.rid), c.words) << c.what;
+        EXPECT_EQ(lax.card.Inspect().Record(c.rid), c.words) << c.what;
     }
 }
 
@@ -186,7 +187,7 @@ TEST(StrictRecords, RecordTheFirmwareLacksCannotBeWritten) {
     profile.record_overrides[RID_PREAMBLE_MODE] = std::nullopt;
     CardHost host(profile);
     EXPECT_EQ(host.WriteRecord(RID_PREAMBLE_MODE, {1}), kMissing);
-    EXPECT_FALSE(host.card.Record(RID_PREAMBLE_MODE));
+    EXPECT_FALSE(host.card.Inspect().Record(RID_PREAMBLE_MODE));
 }
 
 TEST(RefusedRecordWrites, RefuseAnyValueOfTheirRecordsInEitherMode) {
@@ -196,7 +197,7 @@ TEST(RefusedRecordWrites, RefuseAnyValueOfTheirRecordsInEitherMode) {
         CardHost host(profile);
         host.card.Faults().refused_record_writes = {RID_SYSTEM_SCALE};
         EXPECT_EQ(host.WriteRecord(RID_SYSTEM_SCALE, {2}), kRefused);
-        EXPECT_EQ(host.card.Record(RID_SYSTEM_SCALE), (Words{1}));
+        EXPECT_EQ(host.card.Inspect().Record(RID_SYSTEM_SCALE), (Words{1}));
         EXPECT_EQ(host.WriteRecord(RID_ATIM_WINDOW, {2}), kSuccess);
     }
 }
@@ -213,7 +214,7 @@ TEST(Privacy, FirmwareWithoutItHasNoWepRecords) {
         for (const std::uint16_t rid : wep_records) {
             EXPECT_EQ(host.ReadRecord(rid), std::nullopt) << std::hex << rid;
             EXPECT_EQ(host.WriteRecord(rid, {0, 0, 0}), kMissing) << std::hex << rid;
-            EXPECT_FALSE(host.card.Record(rid)) << std::hex << rid;
+            EXPECT_FALSE(host.card.Inspect().Record(rid)) << std::hex << rid;
         }
     }
     CardProfile profile;
@@ -228,7 +229,7 @@ TEST(Privacy, KeysAreWriteOnlyButKeptForTheDump) {
     const Words key = {0x2211, 0x4433, 0x6655, 0x8877, 0xAA99, 0xCCBB, 0x00DD};
     ASSERT_EQ(host.WriteRecord(RID_DEFAULT_KEY0 + 1, key), kSuccess);
     EXPECT_EQ(host.ReadRecord(RID_DEFAULT_KEY0 + 1), Words(7, 0));
-    EXPECT_EQ(host.card.Record(RID_DEFAULT_KEY0 + 1), key);
+    EXPECT_EQ(host.card.Inspect().Record(RID_DEFAULT_KEY0 + 1), key);
     // The other WEP records read back as written.
     ASSERT_EQ(host.WriteRecord(RID_WEP_FLAGS, {0x91}), kSuccess);
     EXPECT_EQ(host.ReadRecord(RID_WEP_FLAGS), (Words{0x91}));

@@ -72,7 +72,7 @@ TEST(DefaultRecords, CoverEveryRecordTheSystemUses) {
     sim::Scheduler scheduler;
     const MacController card(scheduler, CardProfile{});
     for (const auto& [rid, length] : expected) {
-        const auto words = card.Record(rid);
+        const auto words = card.Inspect().Record(rid);
         ASSERT_TRUE(words) << std::hex << rid;
         if (length != kAnyLength) {
             EXPECT_EQ(RidRecordLength(static_cast<std::uint16_t>(words->size())), length)
@@ -94,15 +94,15 @@ TEST(DefaultRecords, CarryTheProfile) {
     const MacController card(scheduler, profile);
 
     using Words = std::vector<std::uint16_t>;
-    EXPECT_EQ(card.Record(RID_OWN_MAC_ADDRESS), (Words{0x1100, 0x3322, 0x5544}));
-    EXPECT_EQ(card.Record(RID_SERIAL_NUMBER),
+    EXPECT_EQ(card.Inspect().Record(RID_OWN_MAC_ADDRESS), (Words{0x1100, 0x3322, 0x5544}));
+    EXPECT_EQ(card.Inspect().Record(RID_SERIAL_NUMBER),
               (Words{0x4241, 0x4443, 0x4645, 0x4847, 0x4A49, 0x004B}));
-    EXPECT_EQ(card.Record(RID_STATION_SUPPLIER_RANGE)->at(4), 4);
-    EXPECT_EQ(card.Record(RID_MAC_IDENTITY)->at(2), 1);
-    EXPECT_EQ(card.Record(RID_CHANNEL_LIST), (Words{0x1FFF}));
-    EXPECT_EQ(card.Record(RID_REGULATORY_DOMAIN), (Words{1, 0x30}));
+    EXPECT_EQ(card.Inspect().Record(RID_STATION_SUPPLIER_RANGE)->at(4), 4);
+    EXPECT_EQ(card.Inspect().Record(RID_MAC_IDENTITY)->at(2), 1);
+    EXPECT_EQ(card.Inspect().Record(RID_CHANNEL_LIST), (Words{0x1FFF}));
+    EXPECT_EQ(card.Inspect().Record(RID_REGULATORY_DOMAIN), (Words{1, 0x30}));
     // The identity text follows the first zero word.
-    EXPECT_EQ(card.Record(RID_FIRMWARE_ID), (Words{0, 0x5453, 0x2E41, 0x6962, 0x006E}));
+    EXPECT_EQ(card.Inspect().Record(RID_FIRMWARE_ID), (Words{0, 0x5453, 0x2E41, 0x6962, 0x006E}));
 }
 
 TEST(DefaultRecords, CarryTheMachinesFirmware) {
@@ -114,10 +114,10 @@ TEST(DefaultRecords, CarryTheMachinesFirmware) {
         profile.privacy_implemented = false;
         sim::Scheduler scheduler;
         const MacController card(scheduler, profile);
-        EXPECT_EQ(card.Record(RID_STATION_SUPPLIER_RANGE)->at(4), level);
-        EXPECT_EQ(card.Record(RID_PRIMARY_SUPPLIER_RANGE)->at(4), level - 3);
-        EXPECT_EQ(card.Record(RID_PHY_TYPE), (std::vector<std::uint16_t>{1}));
-        EXPECT_EQ(card.Record(RID_PRIVACY_IMPLEMENTED), (std::vector<std::uint16_t>{0}));
+        EXPECT_EQ(card.Inspect().Record(RID_STATION_SUPPLIER_RANGE)->at(4), level);
+        EXPECT_EQ(card.Inspect().Record(RID_PRIMARY_SUPPLIER_RANGE)->at(4), level - 3);
+        EXPECT_EQ(card.Inspect().Record(RID_PHY_TYPE), (std::vector<std::uint16_t>{1}));
+        EXPECT_EQ(card.Inspect().Record(RID_PRIVACY_IMPLEMENTED), (std::vector<std::uint16_t>{0}));
     }
 }
 
@@ -145,7 +145,7 @@ TEST(RecordOverrides, ReplaceOrRemoveRecordsForGood) {
             EXPECT_EQ(host.Command(CMD_INITIALIZE), CMD_INITIALIZE);
         }
         // The other records are untouched.
-        EXPECT_EQ(host.card.Record(RID_PORT_TYPE), (Words{1}));
+        EXPECT_EQ(host.card.Inspect().Record(RID_PORT_TYPE), (Words{1}));
     }
 }
 

@@ -3,27 +3,32 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "context/thread_context.h"
+
 namespace hvw::ndis {
 namespace {
 
-thread_local Host* current_host = nullptr;
+Host*& CallingThreadsHost() {
+    return context::CurrentThread().machine.ndis_host;
+}
 
 }  // namespace
 
 Host& CurrentHost() {
-    if (!current_host) {
+    Host* const host = CallingThreadsHost();
+    if (!host) {
         std::fputs("NDIS called outside a running NDIS host\n", stderr);
         std::abort();
     }
-    return *current_host;
+    return *host;
 }
 
-CurrentHostScope::CurrentHostScope(Host* host) : previous_(current_host) {
-    current_host = host;
+CurrentHostScope::CurrentHostScope(Host* host) : previous_(CallingThreadsHost()) {
+    CallingThreadsHost() = host;
 }
 
 CurrentHostScope::~CurrentHostScope() {
-    current_host = previous_;
+    CallingThreadsHost() = previous_;
 }
 
 }  // namespace hvw::ndis

@@ -1,15 +1,11 @@
 #include "win32/last_error.h"
 
-namespace {
-
-thread_local DWORD last_error = 0;
-
-}  // namespace
+#include "context/thread_context.h"
 
 DWORD GetLastError() {
-    return last_error;
+    return hvw::context::CurrentThread().thread.last_error;
 }
 
 void SetLastError(DWORD dwErrCode) {
-    last_error = dwErrCode;
+    hvw::context::CurrentThread().thread.last_error = dwErrCode;
 }

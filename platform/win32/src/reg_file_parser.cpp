@@ -51,7 +51,7 @@ int HexDigit(char32_t c) {
 }
 
 std::string Quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
+    return '"' + std::string(text) + '"';
 }
 
 // The line break that ends the last line opens no further line.

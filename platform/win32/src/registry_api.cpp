@@ -4,12 +4,17 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "context/thread_context.h"
+
 namespace hvw::win32 {
 namespace {
 
-thread_local Registry* current_registry = nullptr;
+Registry*& CallingThreadsRegistry() {
+    return context::CurrentThread().machine.registry;
+}
 
 Registry& Machine() {
+    Registry* const current_registry = CallingThreadsRegistry();
     if (!current_registry) {
         std::fputs("hvw: registry call on a thread without a RegistryScope\n", stderr);
         std::abort();
@@ -24,16 +29,16 @@ std::string_view Text(LPCSTR text) {
 
 }  // namespace
 
-RegistryScope::RegistryScope(Registry& registry) : previous_(current_registry) {
-    current_registry = &registry;
+RegistryScope::RegistryScope(Registry& registry) : previous_(CallingThreadsRegistry()) {
+    CallingThreadsRegistry() = &registry;
 }
 
 RegistryScope::~RegistryScope() {
-    current_registry = previous_;
+    CallingThreadsRegistry() = previous_;
 }
 
 Registry* CurrentRegistry() {
-    return current_registry;
+    return CallingThreadsRegistry();
 }
 
 }  // namespace hvw::win32

@@ -7,6 +7,8 @@
 #include <string>
 #include <thread>
 
+#include "win32/last_error.h"
+
 namespace hvw::win32 {
 namespace {
 
@@ -138,6 +140,20 @@ TEST_F(RegistryApiTest, EachThreadUsesItsOwnMachine) {
         EXPECT_EQ(CurrentRegistry(), &other);
     }
     EXPECT_EQ(CurrentRegistry(), &registry);
+}
+
+// The last error belongs to the thread, not to the machine it works for: a scope neither hides
+// nor brings back a code.
+TEST_F(RegistryApiTest, LastErrorOutlivesAScope) {
+    Registry other;
+    SetLastError(1010);
+    {
+        const RegistryScope nested(other);
+        EXPECT_EQ(GetLastError(), 1010u);
+        SetLastError(5);
+    }
+    EXPECT_EQ(GetLastError(), 5u);
+    SetLastError(0);
 }
 
 TEST(RegistryApiDeathTest, ACallOutsideEveryScopeStops) {

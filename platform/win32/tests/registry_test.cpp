@@ -134,7 +134,7 @@ TEST_F(RegistryTest, EveryTypeKeepsItsBytes) {
     const std::vector<BYTE> bytes{1, 2, 3, 0, 5};
     for (const DWORD type : {REG_NONE, REG_SZ, REG_EXPAND_SZ, REG_BINARY, REG_DWORD, REG_MULTI_SZ,
                              DWORD{11}, DWORD{0x12345678}}) {
-        const std::string name = "v" + std::to_string(type);
+        const std::string name = 'v' + std::to_string(type);
         ASSERT_EQ(registry.SetValue(key, name, type, bytes.data(), bytes.size()), ERROR_SUCCESS);
         EXPECT_EQ(registry.GetValue(R"(HKEY_LOCAL_MACHINE\Types)", name),
                   (RegistryValue{name, type, bytes}));

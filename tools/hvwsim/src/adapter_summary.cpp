@@ -41,34 +41,36 @@ const char* LinkStateName(USHORT link_state) {
 }
 
 std::string FirmwareName(const hvxwnds::AdapterContext& adapter) {
-    const char* text = reinterpret_cast<const char*>(adapter.firmware_id_text);
-    return std::string(text, strnlen(text, sizeof adapter.firmware_id_text));
+    const char* text = reinterpret_cast<const char*>(adapter.card.firmware_id_text);
+    return std::string(text, strnlen(text, sizeof adapter.card.firmware_id_text));
 }
 
 }  // namespace
 
-void PrintAdapterSummary(const Machine& machine, std::ostream& out) {
-    if (!machine.host || machine.adapter == 0) {
+void PrintAdapterSummary(const machine::Machine& machine, const machine::Station& station,
+                         const StationLabel& label, std::ostream& out) {
+    if (station.adapter == 0) {
         return;
     }
     const auto* adapter =
-        static_cast<const hvxwnds::AdapterContext*>(machine.host->AdapterContext(machine.adapter));
+        static_cast<const hvxwnds::AdapterContext*>(machine.Host().AdapterContext(station.adapter));
     if (!adapter) {
         return;
     }
-    out << "adapter: " << (machine.card && machine.card->PortEnabled() ? "up" : "port disabled")
-        << ", port type " << adapter->port_type << " (" << PortTypeName(adapter->port_type)
-        << "), link state " << adapter->LinkState << " (" << LinkStateName(adapter->LinkState)
-        << ")\n";
-    out << "firmware: \"" << FirmwareName(*adapter) << "\", primary level "
-        << adapter->primary_firmware_level << ", station level " << adapter->station_firmware_level
-        << ", WEP " << (adapter->wep_capable ? "yes" : "no") << '\n';
-    const std::vector<std::string> entries = ErrorLogLines(machine.host->ErrorLog());
+    out << label.adapter << ": " << (station.card.Inspect().PortEnabled() ? "up" : "port disabled")
+        << ", port type " << adapter->station.port_type << " ("
+        << PortTypeName(adapter->station.port_type) << "), link state " << adapter->link.LinkState
+        << " (" << LinkStateName(adapter->link.LinkState) << ")\n";
+    out << label.prefix << "firmware: \"" << FirmwareName(*adapter) << "\", primary level "
+        << adapter->card.primary_firmware_level << ", station level "
+        << adapter->card.station_firmware_level << ", WEP "
+        << (adapter->card.wep_capable ? "yes" : "no") << '\n';
+    const std::vector<std::string> entries = ErrorLogLines(EntriesOf(machine, station));
     if (entries.empty()) {
-        out << "error log: empty\n";
+        out << label.prefix << "error log: empty\n";
     }
     for (const std::string& entry : entries) {
-        out << "error log: " << entry << '\n';
+        out << label.prefix << "error log: " << entry << '\n';
     }
 }
 

@@ -4,10 +4,12 @@
 
 #include <ostream>
 
-#include "machine.h"
+#include "machine/machine.h"
+#include "station_label.h"
 
 namespace hvw::hvwsim {
 
-void PrintAdapterSummary(const Machine& machine, std::ostream& out);
+void PrintAdapterSummary(const machine::Machine& machine, const machine::Station& station,
+                         const StationLabel& label, std::ostream& out);
 
 }  // namespace hvw::hvwsim

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstdio>
 #include <functional>
 #include <optional>
 
@@ -91,16 +92,30 @@ std::optional<win32::WindowsVersion> FamilyOf(const std::string& windows) {
 }
 
 // Applies one key; the answer is the reason it was refused, empty when taken.
-using Setter = std::function<std::string(MachineDescription&, std::string_view)>;
+using MachineSetter = std::string (*)(MachineDescription&, std::string_view);
+using CardSetter = std::function<std::string(card::CardProfile&, std::string_view)>;
 
-Setter NumberInto(std::function<void(MachineDescription&, std::uint32_t)> store,
-                  std::uint32_t maximum) {
-    return [store, maximum](MachineDescription& d, std::string_view value) -> std::string {
+// How a refusal states the limit: addresses and PCI identities are hex by nature, so their
+// limit is given in hex as well.
+enum class Limit { kDecimal, kHex };
+
+std::string LimitText(std::uint32_t maximum, Limit limit) {
+    if (limit == Limit::kDecimal) {
+        return std::to_string(maximum);
+    }
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%X", maximum);
+    return text;
+}
+
+CardSetter NumberInto(std::function<void(card::CardProfile&, std::uint32_t)> store,
+                      std::uint32_t maximum, Limit limit = Limit::kDecimal) {
+    return [store, maximum, limit](card::CardProfile& card, std::string_view value) -> std::string {
         const auto number = Number(value, maximum);
         if (!number) {
-            return "not a number up to " + std::to_string(maximum);
+            return "not a number up to " + LimitText(maximum, limit);
         }
-        store(d, *number);
+        store(card, *number);
         return {};
     };
 }
@@ -115,90 +130,161 @@ std::string SetWindows(MachineDescription& d, std::string_view value) {
     return {};
 }
 
-std::string SetBus(MachineDescription& d, std::string_view value) {
+std::string SetBus(card::CardProfile& card, std::string_view value) {
     const std::string bus = Lower(value);
     if (bus == "pci") {
-        d.card.bus = card::CardBus::kPci;
+        card.bus = card::CardBus::kPci;
     } else if (bus == "isa") {
-        d.card.bus = card::CardBus::kIsa;
+        card.bus = card::CardBus::kIsa;
     } else if (bus == "pcmcia") {
-        d.card.bus = card::CardBus::kPcmcia;
+        card.bus = card::CardBus::kPcmcia;
     } else {
         return "unknown bus (pci, isa or pcmcia)";
     }
     return {};
 }
 
-std::string SetMacAddress(MachineDescription& d, std::string_view value) {
+std::string SetMacAddress(card::CardProfile& card, std::string_view value) {
     const auto address = MacAddress(value);
     if (!address) {
         return "not a MAC address like 02:48:56:24:10:01";
     }
-    d.card.mac_address = *address;
+    card.mac_address = *address;
     return {};
 }
 
-std::string SetSerialNumber(MachineDescription& d, std::string_view value) {
+std::string SetSerialNumber(card::CardProfile& card, std::string_view value) {
     if (value.size() > 12) {
         return "longer than 12 characters";
     }
-    d.card.serial_number = std::string(value);
+    card.serial_number = std::string(value);
     return {};
 }
 
-const Setter* FindSetter(const std::string& section, const std::string& key) {
-    using D = MachineDescription;
-    using U16 = std::uint16_t;
-    static const std::pair<std::string_view, Setter> kMachine[] = {
+const MachineSetter* FindMachineSetter(const std::string& key) {
+    static const std::pair<std::string_view, MachineSetter> kMachine[] = {
         {"windows", SetWindows},
     };
-    static const std::pair<std::string_view, Setter> kAdapter[] = {
-        {"bus", SetBus},
-        {"pci_vendor",
-         NumberInto([](D& d, std::uint32_t v) { d.card.pci_vendor_id = static_cast<U16>(v); },
-                    0xFFFF)},
-        {"pci_device",
-         NumberInto([](D& d, std::uint32_t v) { d.card.pci_device_id = static_cast<U16>(v); },
-                    0xFFFF)},
-        {"mac_address", SetMacAddress},
-        {"serial_number", SetSerialNumber},
-        {"primary_level",
-         NumberInto(
-             [](D& d, std::uint32_t v) { d.card.primary_supplier.top = static_cast<U16>(v); },
-             0xFFFF)},
-        {"station_level",
-         NumberInto(
-             [](D& d, std::uint32_t v) { d.card.station_supplier.top = static_cast<U16>(v); },
-             0xFFFF)},
-        {"generation",
-         NumberInto([](D& d, std::uint32_t v) { d.card.mac_identity.major = static_cast<U16>(v); },
-                    0xFFFF)},
-        {"io_base", NumberInto([](D& d, std::uint32_t v) { d.card.io_base = v; }, 0xFFC0)},
-        {"memory_base",
-         NumberInto([](D& d, std::uint32_t v) { d.card.memory_base = v; }, 0xFFFFF000)},
-        {"interrupt",
-         NumberInto(
-             [](D& d, std::uint32_t v) { d.card.interrupt_line = static_cast<std::uint8_t>(v); },
-             15)},
-    };
-    const auto find = [&](const auto& table) -> const Setter* {
-        for (const auto& [name, setter] : table) {
-            if (name == key) {
-                return &setter;
-            }
+    for (const auto& [name, setter] : kMachine) {
+        if (name == key) {
+            return &setter;
         }
-        return nullptr;
-    };
-    if (section == "machine") {
-        return find(kMachine);
-    }
-    if (section == "adapter") {
-        return find(kAdapter);
     }
     return nullptr;
 }
 
+const CardSetter* FindCardSetter(const std::string& key) {
+    using C = card::CardProfile;
+    using U16 = std::uint16_t;
+    static const std::pair<std::string_view, CardSetter> kAdapter[] = {
+        {"bus", SetBus},
+        {"pci_vendor",
+         NumberInto([](C& c, std::uint32_t v) { c.pci_vendor_id = static_cast<U16>(v); }, 0xFFFF,
+                    Limit::kHex)},
+        {"pci_device",
+         NumberInto([](C& c, std::uint32_t v) { c.pci_device_id = static_cast<U16>(v); }, 0xFFFF,
+                    Limit::kHex)},
+        {"mac_address", SetMacAddress},
+        {"serial_number", SetSerialNumber},
+        {"primary_level",
+         NumberInto([](C& c, std::uint32_t v) { c.primary_supplier.top = static_cast<U16>(v); },
+                    0xFFFF)},
+        {"station_level",
+         NumberInto([](C& c, std::uint32_t v) { c.station_supplier.top = static_cast<U16>(v); },
+                    0xFFFF)},
+        {"generation",
+         NumberInto([](C& c, std::uint32_t v) { c.mac_identity.major = static_cast<U16>(v); },
+                    0xFFFF)},
+        {"io_base", NumberInto([](C& c, std::uint32_t v) { c.io_base = v; }, 0xFFC0, Limit::kHex)},
+        {"memory_base",
+         NumberInto([](C& c, std::uint32_t v) { c.memory_base = v; }, 0xFFFFF000, Limit::kHex)},
+        {"interrupt",
+         NumberInto([](C& c, std::uint32_t v) { c.interrupt_line = static_cast<std::uint8_t>(v); },
+                    15)},
+    };
+    for (const auto& [name, setter] : kAdapter) {
+        if (name == key) {
+            return &setter;
+        }
+    }
+    return nullptr;
+}
+
+// Where the keys that follow a section header go: the machine, or station `station` (0 for
+// the first).
+struct Section {
+    std::string name;  // as the header names it, in lower case
+    bool machine = false;
+    unsigned station = 0;
+};
+
+// "[machine]", "[adapter]" (the first station) or "[adapter N]" for N from 1 to kMaxStations.
+std::optional<Section> SectionOf(std::string_view header) {
+    Section section{Lower(header)};
+    if (section.name == "machine") {
+        section.machine = true;
+        return section;
+    }
+    if (section.name == "adapter") {
+        return section;
+    }
+    if (!section.name.starts_with("adapter ")) {
+        return std::nullopt;
+    }
+    const std::string number(Trim(std::string_view(section.name).substr(8)));
+    const auto n = Number(number, kMaxStations);
+    if (!n || *n == 0 || number.starts_with("0")) {
+        return std::nullopt;
+    }
+    section.station = *n - 1;
+    return section;
+}
+
+// Adds the stations up to `station` that are not there yet, each with its defaults, and notes
+// the line that first named `station`.
+void NameStation(unsigned station, unsigned line_number, MachineDescription& description,
+                 std::vector<unsigned>& header_lines) {
+    while (header_lines.size() <= station) {
+        const auto added = static_cast<unsigned>(header_lines.size());
+        header_lines.push_back(0);
+        if (description.stations.size() == added) {
+            description.stations.push_back(StationDefaults(added));
+        }
+    }
+    if (header_lines[station] == 0) {
+        header_lines[station] = line_number;
+    }
+}
+
+// Stations are numbered without gaps: one left out is named at the next header after it (the
+// last station always has one).
+std::optional<DescriptionError> CheckStationsNamed(const std::vector<unsigned>& header_lines) {
+    for (std::size_t missing = 0; missing < header_lines.size(); ++missing) {
+        if (header_lines[missing] != 0) {
+            continue;
+        }
+        std::size_t named = missing + 1;
+        while (header_lines[named] == 0) {
+            ++named;
+        }
+        return DescriptionError{header_lines[named], "[adapter " + std::to_string(named + 1) +
+                                                         "] without [adapter " +
+                                                         std::to_string(missing + 1) + "]"};
+    }
+    return std::nullopt;
+}
+
 }  // namespace
+
+card::CardProfile StationDefaults(unsigned station) {
+    card::CardProfile card;
+    card.io_base += 0x100 * station;
+    card.memory_base += 0x100000 * station;
+    card.interrupt_line = static_cast<std::uint8_t>(card.interrupt_line + station);
+    card.mac_address[5] = static_cast<std::uint8_t>(card.mac_address[5] + station);
+    card.serial_number.back() = static_cast<char>(card.serial_number.back() + station);
+    return card;
+}
 
 std::string DescriptionError::Message() const {
     return line == 0 ? reason : "line " + std::to_string(line) + ": " + reason;
@@ -206,7 +292,8 @@ std::string DescriptionError::Message() const {
 
 std::variant<MachineDescription, DescriptionError> ParseMachineDescription(std::string_view text) {
     MachineDescription description;
-    std::string section;
+    std::vector<unsigned> header_lines;  // per station, the line that first named it
+    std::optional<Section> section;
     unsigned line_number = 0;
     while (!text.empty()) {
         ++line_number;
@@ -222,9 +309,13 @@ std::variant<MachineDescription, DescriptionError> ParseMachineDescription(std::
             if (line.back() != ']') {
                 return DescriptionError{line_number, "section header without ']'"};
             }
-            section = Lower(Trim(line.substr(1, line.size() - 2)));
-            if (section != "machine" && section != "adapter") {
-                return DescriptionError{line_number, "unknown section [" + section + "]"};
+            const std::string_view header = Trim(line.substr(1, line.size() - 2));
+            section = SectionOf(header);
+            if (!section) {
+                return DescriptionError{line_number, "unknown section [" + Lower(header) + "]"};
+            }
+            if (!section->machine) {
+                NameStation(section->station, line_number, description, header_lines);
             }
             continue;
         }
@@ -234,16 +325,30 @@ std::variant<MachineDescription, DescriptionError> ParseMachineDescription(std::
         }
         const std::string key = Lower(Trim(line.substr(0, equals)));
         const std::string_view value = Trim(line.substr(equals + 1));
-        if (section.empty()) {
+        if (!section) {
             return DescriptionError{line_number, "'" + key + "' outside a section"};
         }
-        const Setter* setter = FindSetter(section, key);
-        if (!setter) {
-            return DescriptionError{line_number, "unknown key '" + key + "' in [" + section + "]"};
+        std::string refused;
+        if (section->machine) {
+            const MachineSetter* setter = FindMachineSetter(key);
+            if (!setter) {
+                return DescriptionError{line_number, "unknown key '" + key + "' in [machine]"};
+            }
+            refused = (*setter)(description, value);
+        } else {
+            const CardSetter* setter = FindCardSetter(key);
+            if (!setter) {
+                return DescriptionError{line_number,
+                                        "unknown key '" + key + "' in [" + section->name + "]"};
+            }
+            refused = (*setter)(description.stations[section->station], value);
         }
-        if (const std::string refused = (*setter)(description, value); !refused.empty()) {
+        if (!refused.empty()) {
             return DescriptionError{line_number, key + ": " + refused};
         }
+    }
+    if (const auto gap = CheckStationsNamed(header_lines)) {
+        return *gap;
     }
     return description;
 }

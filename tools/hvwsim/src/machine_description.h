@@ -1,7 +1,7 @@
 #pragma once
 
 // The machine description hvwsim boots from: an INI file naming the Windows family and the
-// adapter. Every key is optional; what is left out keeps the card model's default.
+// stations, our adapters on it. Every key is optional; what is left out keeps the default.
 //
 //   [machine]
 //   windows = XP              ; 95, 98, ME, NT4, 2000 or XP
@@ -17,21 +17,33 @@
 //   io_base = 0xE000          ; where the firmware put the card's resources
 //   memory_base = 0xF4000000
 //   interrupt = 10
+//   [adapter 2]               ; a second station, up to [adapter 4]; [adapter 1] is [adapter]
+//   bus = isa
+//
+// Station n (from 1) is installed as adapter instance n - 1 and booted in that order. Its
+// defaults keep stations apart: ports 0xE000 + 0x100 (n - 1), memory 0xF4000000 + 0x100000 (n - 1),
+// interrupt 9 + n, and n as the last byte of the MAC address and the last digit of the serial.
 
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "card/card_profile.h"
-#include "ndis/machine_adapter.h"
+#include "win32/windows_version.h"
 
 namespace hvw::hvwsim {
+
+inline constexpr unsigned kMaxStations = 4;
 
 struct MachineDescription {
     std::string windows = "XP";
     win32::WindowsVersion family = win32::WindowsVersion::kWindowsXp;
-    card::CardProfile card;
+    std::vector<card::CardProfile> stations = {card::CardProfile{}};  // at least one
 };
+
+// What station `station` (0 for the first) is when its section leaves a key out.
+card::CardProfile StationDefaults(unsigned station);
 
 struct DescriptionError {
     unsigned line = 0;  // 0: the file as a whole

@@ -51,9 +51,12 @@ std::optional<std::uint64_t> Microseconds(const std::string& text) {
 
 constexpr std::array<OptionEntry, 6> kOptions{{
     {"--machine", "", "FILE", false,
-     "boot the machine described by the INI file FILE: its Windows family and its adapter,\n"
-     "installed under the family's key for network adapters; the driver is loaded and the\n"
-     "adapter initialised (after the --reg files, which may set its parameters there)",
+     "boot the machine described by the INI file FILE: its Windows release ([machine]) and\n"
+     "its stations, [adapter] and up to three more as [adapter 2] ... [adapter 4], each\n"
+     "installed as its own adapter instance under the family's key for network adapters.\n"
+     "The driver is loaded and the adapters initialised in their order, after the --reg\n"
+     "files, which may set their parameters there. With several stations every line about\n"
+     "one names it ('adapter 2: ...', '[records adapter 2]')",
      [](Options& options, const std::string& value) {
          options.machine = value;
          return std::string();
@@ -162,10 +165,10 @@ std::string UsageText() {
     for (const OptionEntry& option : kOptions) {
         std::string head = "  " + std::string(option.name);
         if (!option.alias.empty()) {
-            head += ", " + std::string(option.alias);
+            head.append(", ").append(option.alias);
         }
         if (!option.argument.empty()) {
-            head += " " + std::string(option.argument);
+            head.append(" ").append(option.argument);
         }
         text += head + "\n";
         std::string_view help = option.help;

@@ -7,8 +7,11 @@
 #include "adapter_summary.h"
 #include "card/record_dump.h"
 #include "dumps.h"
-#include "machine.h"
+#include "hvxwnds/driver_package.h"
+#include "machine/default_registry.h"
+#include "machine/machine.h"
 #include "machine_description.h"
+#include "station_label.h"
 #include "win32/reg_file.h"
 
 namespace hvw::hvwsim {
@@ -34,16 +37,17 @@ TreeSize CountTree(const win32::Registry& registry, const std::string& path) {
 }
 
 std::string ComputerName(const win32::Registry& registry) {
-    const auto value = registry.GetValue(kComputerNameKey, "ComputerName");
+    const auto value = registry.GetValue(machine::kComputerNameKey, "ComputerName");
     if (!value || value->data.empty()) {
         return {};
     }
     return std::string(value->data.begin(), value->data.end() - 1);
 }
 
-bool ImportFiles(Machine& machine, const Options& options, std::ostream& out, std::ostream& err) {
+bool ImportFiles(win32::Registry& registry, const Options& options, std::ostream& out,
+                 std::ostream& err) {
     for (const auto& file : options.reg_files) {
-        const win32::RegParseResult imported = win32::ImportRegFile(machine.registry, file);
+        const win32::RegParseResult imported = win32::ImportRegFile(registry, file);
         if (imported.error) {
             err << "hvwsim: refused " << imported.error->Message() << '\n';
             return false;
@@ -70,82 +74,120 @@ std::optional<MachineDescription> ReadDescription(const std::filesystem::path& f
     return std::get<MachineDescription>(std::move(parsed));
 }
 
-void PrintDumps(const Machine& machine, const Options& options, std::ostream& out) {
+void PrintLines(const std::string& header, const std::vector<std::string>& lines,
+                std::ostream& out) {
+    out << '[' << header << "]\n";
+    for (const std::string& line : lines) {
+        out << line << '\n';
+    }
+}
+
+void PrintDumps(const machine::Machine& machine, const Options& options, std::ostream& out) {
     for (const Dump dump : options.dumps) {
-        std::vector<std::string> lines;
-        if (dump == Dump::kRecords) {
-            out << "[records]\n";
-            if (machine.card) {
-                lines = card::RecordDumpLines(machine.card->Records());
-            }
-        } else {
-            out << "[errorlog]\n";
-            if (machine.host) {
-                lines = ErrorLogLines(machine.host->ErrorLog());
+        for (const auto& station : machine.Stations()) {
+            const std::string section = LabelOf(machine, *station).section;
+            if (dump == Dump::kRecords) {
+                PrintLines("records" + section,
+                           card::RecordDumpLines(station->card.Inspect().Records()), out);
+            } else {
+                PrintLines("errorlog" + section, ErrorLogLines(EntriesOf(machine, *station)), out);
             }
         }
-        for (const std::string& line : lines) {
-            out << line << '\n';
+        if (const auto driver = DriverEntries(machine);
+            dump == Dump::kErrorLog && !driver.empty()) {
+            PrintLines("errorlog driver", ErrorLogLines(driver), out);
         }
     }
 }
 
-void PrintViolations(const Machine& machine, std::ostream& out) {
-    if (!machine.host) {
-        return;
+// "adapter 2: " in front of a complaint about one of several stations.
+std::string ViolationPrefix(const machine::Machine& machine, NDIS_HANDLE adapter) {
+    for (const auto& station : machine.Stations()) {
+        const StationLabel label = LabelOf(machine, *station);
+        if (!label.prefix.empty() && station->adapter != 0 && station->adapter == adapter) {
+            return label.adapter + ": ";
+        }
     }
-    for (const ndis::Violation& violation : machine.host->Violations()) {
-        out << "ndis verifier: " << violation.what << '\n';
+    return {};
+}
+
+void PrintViolations(const machine::Machine& machine, std::ostream& out) {
+    for (const ndis::Violation& violation : machine.Host().Violations()) {
+        out << "ndis verifier: " << ViolationPrefix(machine, violation.adapter) << violation.what
+            << '\n';
     }
 }
 
-}  // namespace
-
-int Run(const Options& options, std::ostream& out, std::ostream& err) {
-    Machine machine;
-    AddDefaultRegistry(machine.registry);
-    const TreeSize size = CountTree(machine.registry, "HKEY_LOCAL_MACHINE");
-    out << "registry: default Windows XP machine \"" << ComputerName(machine.registry) << "\" ("
-        << size.keys << " keys, " << size.values << " values under HKEY_LOCAL_MACHINE)\n";
-    // Without a description the embedded scenario boots the default machine: Windows XP with the
-    // bridged PCI adapter.
-    std::optional<MachineDescription> description;
-    if (options.machine) {
-        description = ReadDescription(*options.machine, err);
-        if (!description) {
-            return kFailed;
+// Boots the stations in order; false when any of them failed. A driver that does not load
+// leaves the rest down.
+bool BootStations(machine::Machine& machine, std::ostream& out) {
+    bool booted = true;
+    for (const auto& station : machine.Stations()) {
+        booted = BootStation(machine, *station, LabelOf(machine, *station), out) && booted;
+        if (!machine.DriverLoaded()) {
+            return false;
         }
-    } else {
-        description = MachineDescription{};
     }
-    out << "machine: Windows " << description->windows << (options.machine ? "" : " (default)")
+    return booted;
+}
+
+int RunMachine(machine::Machine& machine, const MachineDescription& description,
+               const Options& options, std::ostream& out, std::ostream& err) {
+    const TreeSize size = CountTree(machine.Registry(), "HKEY_LOCAL_MACHINE");
+    out << "registry: default " << win32::DisplayName(machine.Version()) << " machine \""
+        << ComputerName(machine.Registry()) << "\" (" << size.keys << " keys, " << size.values
+        << " values under HKEY_LOCAL_MACHINE)\n";
+    out << "machine: Windows " << description.windows << (options.machine ? "" : " (default)")
         << '\n';
-    out << "adapter: installed under " << InstallAdapter(machine, *description) << '\n';
-    if (!ImportFiles(machine, options, out, err)) {
+    for (const card::CardProfile& card : description.stations) {
+        machine.AddStation(card);
+    }
+    for (const auto& station : machine.Stations()) {
+        out << LabelOf(machine, *station).adapter << ": installed under " << station->key << '\n';
+    }
+    if (!ImportFiles(machine.Registry(), options, out, err)) {
         return kFailed;
     }
-    const bool booted = BootAdapter(machine, *description, out);
-    out << "machine booted at " << machine.scheduler.Now() << " us\n";
+    const bool booted = BootStations(machine, out);
+    out << "machine booted at " << machine.Scheduler().Now() << " us\n";
     const std::uint64_t run = options.run_microseconds != 0 || options.machine
                                   ? options.run_microseconds
                                   : kDefaultScenarioMicroseconds;
     if (run != 0) {
-        machine.scheduler.Advance(run);
-        out << "ran " << run << " us of virtual time, now at " << machine.scheduler.Now()
+        machine.Scheduler().Advance(run);
+        out << "ran " << run << " us of virtual time, now at " << machine.Scheduler().Now()
             << " us\n";
     }
-    PrintAdapterSummary(machine, out);
+    for (const auto& station : machine.Stations()) {
+        PrintAdapterSummary(machine, *station, LabelOf(machine, *station), out);
+    }
     PrintViolations(machine, out);
     PrintDumps(machine, options, out);
     if (options.save_reg) {
         if (const auto error =
-                win32::SaveRegFile(machine.registry, "HKEY_LOCAL_MACHINE", *options.save_reg)) {
+                win32::SaveRegFile(machine.Registry(), "HKEY_LOCAL_MACHINE", *options.save_reg)) {
             err << "hvwsim: " << *error << '\n';
             return kFailed;
         }
         out << "registry: saved HKEY_LOCAL_MACHINE to " << options.save_reg->string() << '\n';
     }
     return booted ? 0 : kFailed;
+}
+
+}  // namespace
+
+// Without a description the embedded scenario boots the default machine: Windows XP with the
+// bridged PCI adapter.
+int Run(const Options& options, std::ostream& out, std::ostream& err) {
+    std::optional<MachineDescription> description = MachineDescription{};
+    if (options.machine) {
+        description = ReadDescription(*options.machine, err);
+        if (!description) {
+            return kFailed;
+        }
+    }
+    machine::Machine machine(description->family, hvxwnds::DriverPackage());
+    return RunMachine(machine, *description, options, out, err);
 }
 
 }  // namespace hvw::hvwsim

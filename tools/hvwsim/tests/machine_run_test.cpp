@@ -114,6 +114,55 @@ TEST_F(MachineRun, DefaultScenarioBringsTheAdapterUp) {
     }
 }
 
+// The default scenario's whole output, so that a change of wording anywhere shows.
+TEST_F(MachineRun, DefaultScenarioSaysExactlyThis) {
+    ASSERT_EQ(RunWith({}), 0) << err_.str();
+    EXPECT_EQ(out_.str(),
+              "registry: default Windows XP machine \"HVWSIM\" (17 keys, 9 values under "
+              "HKEY_LOCAL_MACHINE)\n"
+              "machine: Windows XP (default)\n"
+              "adapter: installed under " +
+                  std::string(kClassKey) +
+                  "\n"
+                  "adapter: PCI 1638:1100, bridged, ports 0xe000, attribute memory 0xf4000000, "
+                  "interrupt 10\n"
+                  "driver: HVXWNDS registered as NDIS 5.1 miniport\n"
+                  "adapter: initialised at 4340 us\n"
+                  "machine booted at 4340 us\n"
+                  "ran 3000000 us of virtual time, now at 3004340 us\n"
+                  "adapter: up, port type 1 (infrastructure), link state 4 (searching)\n"
+                  "firmware: \"HVW2410A-STA\", primary level 2, station level 8, WEP yes\n"
+                  "error log: empty\n");
+}
+
+TEST_F(MachineRun, SeveralStationsBootInOrderAndEachLineSaysWhich) {
+    const std::string machine = Write("two.ini",
+                                      "[machine]\nwindows = 2000\n[adapter]\n"
+                                      "[adapter 2]\npci_device = 0x3872\nmemory_base = 0\n");
+    EXPECT_NE(
+        RunWith({"--machine", machine, "--run", "1", "--dump", "errorlog", "--dump", "records"}),
+        0);
+    const std::string out = out_.str();
+    const std::string second_key =
+        std::string(kClassKey).substr(0, std::string(kClassKey).size() - 1) + "1";
+    for (const std::string& line :
+         {"adapter 1: installed under " + std::string(kClassKey) + "\n",
+          "adapter 2: installed under " + second_key + "\n",
+          std::string("adapter 1: initialised at 4340 us\n"),
+          std::string("adapter 2: PCI 1638:3872, registers at 0x00000000, interrupt 11\n"),
+          std::string("adapter 2: initialisation failed (status 0xc001001e)\n"),
+          std::string("adapter 1: up, port type 1"), std::string("adapter 1 error log: empty\n")}) {
+        EXPECT_NE(out.find(line), std::string::npos) << line << '\n' << out;
+    }
+    EXPECT_LT(out.find("adapter 1: initialised"), out.find("adapter 2: PCI"));
+    EXPECT_TRUE(Section("[errorlog adapter 1]").empty());
+    EXPECT_EQ(Section("[errorlog adapter 2]"),
+              (std::vector<std::string>{"c0001392 00001000 00000006 00000080"}));
+    EXPECT_FALSE(Section("[records adapter 1]").empty());
+    EXPECT_FALSE(Section("[records adapter 2]").empty());
+    EXPECT_EQ(out.find("[errorlog]"), std::string::npos);
+}
+
 TEST_F(MachineRun, SummaryListsConfigurationFailures) {
     const std::string params = Write(
         "params.reg", std::string("REGEDIT4\n\n[") + kClassKey + "]\n\"ATIMWindow\"=\"500\"\n");
@@ -146,6 +195,22 @@ TEST_F(MachineRun, Windows9xReadsTheClassKeyOfNetworkAdapters) {
                               "Services\\Class\\Net\\0000"),
               std::string::npos)
         << out_.str();
+}
+
+// Only a PCI card has an identity on its bus to show.
+TEST_F(MachineRun, AdapterLineShowsThePciIdentityOnlyOnPci) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"bus = isa\nio_base = 0x300\n", "adapter: ISA, ports 0x0300, interrupt 10\n"},
+        {"bus = pcmcia\nio_base = 0x340\n", "adapter: PCMCIA, ports 0x0340, interrupt 10\n"},
+        {"pci_device = 0x3872\n",
+         "adapter: PCI 1638:3872, registers at 0xf4000000, interrupt 10\n"},
+    };
+    for (const auto& [keys, line] : cases) {
+        out_.str("");
+        const std::string machine = Write("bus.ini", std::string("[adapter]\n") + keys);
+        EXPECT_EQ(RunWith({"--machine", machine}), 0) << err_.str();
+        EXPECT_NE(out_.str().find(line), std::string::npos) << line << '\n' << out_.str();
+    }
 }
 
 TEST_F(MachineRun, BadDescriptionStopsWithFileAndLine) {

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "machine.h"
+#include "machine/default_registry.h"
 #include "win32/reg_file.h"
 
 namespace hvw::hvwsim {
@@ -54,7 +54,7 @@ TEST_F(RunTest, RegFilesImportInOrderAndSaveRegExportsTheResult) {
                               "[HKEY_LOCAL_MACHINE\\Software\\Vendor]\n"
                               "\"Mode\"=\"second\"\n"
                               "[HKEY_LOCAL_MACHINE\\" +
-                                  std::string(kComputerNameKey).substr(19) +
+                                  std::string(machine::kComputerNameKey).substr(19) +
                                   "]\n"
                                   "\"ComputerName\"=\"LAB-PC\"\n");
     const auto saved = dir_ / "saved.reg";
@@ -72,7 +72,7 @@ TEST_F(RunTest, RegFilesImportInOrderAndSaveRegExportsTheResult) {
     EXPECT_EQ(reloaded.GetValue(vendor, "Mode")->data,
               (std::vector<BYTE>{'s', 'e', 'c', 'o', 'n', 'd', 0}));
     EXPECT_EQ(reloaded.GetValue(vendor, "Level")->data, (std::vector<BYTE>{3, 0, 0, 0}));
-    EXPECT_EQ(reloaded.GetValue(kComputerNameKey, "ComputerName")->data,
+    EXPECT_EQ(reloaded.GetValue(machine::kComputerNameKey, "ComputerName")->data,
               (std::vector<BYTE>{'L', 'A', 'B', '-', 'P', 'C', 0}));
     EXPECT_TRUE(
         reloaded.KeyExists(R"(HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion)"));

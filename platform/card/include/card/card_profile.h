@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <iosfwd>
 #include <map>
 #include <optional>
 #include <string>
@@ -21,12 +22,16 @@ enum class CardBus : std::uint8_t { kIsa = 1, kPci = 5, kPcmcia = 8 };
 // identity maps the registers into memory (BAR0).
 enum class CardAttachment { kIoPorts, kBridge, kMemoryMapped };
 
+// The memory window (BAR0) of a memory-mapped controller.
+inline constexpr std::uint32_t kRegisterWindowBytes = 4096;
+
 // {component id, variant, major, minor} of an identity record.
 struct ComponentIdentity {
     std::uint16_t component_id = 0;
     std::uint16_t variant = 0;
     std::uint16_t major = 0;
     std::uint16_t minor = 0;
+    friend bool operator==(const ComponentIdentity&, const ComponentIdentity&) = default;
 };
 
 // {role, interface id, variant, bottom, top} of a range record.
@@ -36,6 +41,7 @@ struct ComponentRange {
     std::uint16_t variant = 0;
     std::uint16_t bottom = 0;
     std::uint16_t top = 0;
+    friend bool operator==(const ComponentRange&, const ComponentRange&) = default;
 };
 
 struct CardProfile {
@@ -104,5 +110,11 @@ struct CardProfile {
     std::uint16_t PrimaryFirmwareLevel() const { return primary_supplier.top; }
     std::uint16_t StationFirmwareLevel() const { return station_supplier.top; }
 };
+
+// One line for test failure messages and traces: the bus and PCI identity, the resources, the
+// address and serial, the firmware identities and levels, the capabilities and the record
+// overrides in full; the fields a profile seldom changes are named only when they differ from
+// CardProfile{}.
+std::ostream& operator<<(std::ostream& out, const CardProfile& profile);
 
 }  // namespace hvw::card

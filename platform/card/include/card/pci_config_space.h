@@ -13,7 +13,6 @@
 namespace hvw::card {
 
 inline constexpr std::uint32_t kPciConfigBytes = 256;
-inline constexpr std::uint32_t kRegisterWindowBytes = 4096;  // BAR0 of a memory-mapped controller
 
 class PciConfigSpace {
   public:

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "card/mac_controller.h"
+#include "card/controller_types.h"
 
 namespace hvw::card {
 

@@ -1,16 +1,21 @@
+// The machine's virtual clock and its deterministic queue of timed events, in two classes: device
+// events, which run whenever the clock moves, and top-level events, which wait for the owner.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <functional>
-#include <map>
 #include <optional>
-#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "sim/event_heap.h"
+#include "sim/inline_action.h"
+#include "sim/virtual_time.h"
 
 namespace hvw::sim {
 
-// Virtual time in microseconds since the machine was switched on.
-using Microseconds = std::uint64_t;
-
+// Names one scheduled event: its slot in the scheduler and that slot's generation, so an id
+// whose event ran or was cancelled is refused even after the slot serves another event.
 struct EventId {
     std::uint64_t value = 0;
     friend bool operator==(EventId, EventId) = default;
@@ -22,13 +27,19 @@ struct EventId {
 // owner runs the queue, never on the stack of code that stalls.
 enum class EventClass { kDevice, kTopLevel };
 
-// The machine's virtual clock and its queue of timed events. Nothing here reads the host clock:
-// time moves only when the owner runs the queue or a component stalls, so every run is repeatable.
-// Events due at the same time run in the order they were scheduled. Running the queue from inside
-// an event (a stall inside a handler, say) is allowed and keeps that order.
+// Nothing here reads the host clock: time moves only when the owner runs the queue or a component
+// stalls, so every run is repeatable. At the top level, events due at the same time run in the
+// order they were scheduled, whatever their class. An event may schedule, cancel, stall or run
+// the queue itself. Once the queue has grown to its working size, scheduling, cancelling and
+// running an event allocate nothing, as long as its captures fit InlineAction::kCapacity.
+//
+// RunUntil, Advance, RunNext and RunUntilIdle are the top level. Called from inside an event they
+// still are: they run top-level events too, on that event's stack, in the usual order. Only the
+// machine's owner may do that (a test driving the machine from a callback, say); code that waits
+// inside a handler stalls instead.
 class Scheduler {
   public:
-    using Action = std::function<void()>;
+    using Action = InlineAction;
 
     Microseconds Now() const { return now_; }
 
@@ -39,10 +50,12 @@ class Scheduler {
         return At(now_ + delay, std::move(action), event_class);
     }
 
-    // False when the event already ran or was cancelled.
+    // False when the event already ran, is running or was cancelled.
     bool Cancel(EventId id);
-    bool IsPending(EventId id) const { return due_.contains(id.value); }
+    bool IsPending(EventId id) const { return PendingSlot(id).has_value(); }
 
+    // The earliest due time of either class; after a stall it may lie before Now(), for the
+    // top-level events still waiting.
     std::optional<Microseconds> NextDue() const;
 
     // Runs every event due at or before `until`, then leaves the clock at `until`. A time already
@@ -62,18 +75,30 @@ class Scheduler {
     std::size_t RunUntilIdle(std::size_t limit = 1'000'000);
 
   private:
-    using Key = std::pair<Microseconds, std::uint64_t>;  // (due time, order of scheduling)
+    static constexpr std::uint32_t kNoSlot = 0xFFFFFFFF;
+
+    struct Slot {
+        Action action;
+        std::uint32_t generation = 1;  // never 0, so no id is 0
+        std::uint32_t next_free = 0;
+        EventClass event_class = EventClass::kTopLevel;
+        bool pending = false;
+    };
+
+    std::optional<std::uint32_t> PendingSlot(EventId id) const;
+    EventHeap& HeapOf(EventClass event_class);
+    // The heap whose first event runs first at the top level; null when both are empty.
+    EventHeap* EarliestHeap();
+    std::uint32_t TakeSlot();
+    Action ReleaseSlot(std::uint32_t slot);
+    void RunTopOf(EventHeap& heap);
 
     Microseconds now_ = 0;
-    std::uint64_t next_sequence_ = 1;
-    struct Event {
-        Action action;
-        EventClass event_class = EventClass::kTopLevel;
-    };
-    void Run(std::map<Key, Event>::iterator event);
-
-    std::map<Key, Event> queue_;
-    std::unordered_map<std::uint64_t, Microseconds> due_;
+    std::uint64_t next_sequence_ = 0;
+    std::vector<Slot> slots_;
+    std::uint32_t first_free_ = kNoSlot;
+    EventHeap device_events_;
+    EventHeap top_level_events_;
 };
 
 }  // namespace hvw::sim

@@ -1,8 +1,8 @@
 #pragma once
 
 // The Win32 registry calls the system's programs make. They act on the registry of the machine
-// the calling thread belongs to: a RegistryScope names it. That thread-local pointer is the one
-// piece of global state here; emulated processes run on host threads of their own, and each
+// the calling thread belongs to: a RegistryScope names it in the thread's context
+// (context/thread_context.h). Emulated processes run on host threads of their own, and each
 // thread opens a scope for its machine before running a program. A call on a thread without a
 // scope is a fault of the platform and stops the run.
 

@@ -1,4 +1,5 @@
-#include "card/mac_controller.h"
+#include "port_state.h"
+
 #include "record_ids.h"
 #include "record_rules.h"
 
@@ -18,44 +19,49 @@ constexpr std::uint16_t kGroupAddress = 0x0001;
 
 }  // namespace
 
-std::optional<std::uint16_t> MacController::EnabledPortType() const {
-    if (!port_enabled_) {
+std::optional<std::uint16_t> PortState::EnabledType() const {
+    if (!enabled_) {
         return std::nullopt;
     }
-    return port_type_;
+    return type_;
 }
 
 // With no radio medium yet, an infrastructure or firmware-IBSS port searches for ever with a
 // zero BSSID. A pseudo-IBSS port and one the host joined run at once: the first on a BSSID of its
 // own, the second on RID_OWN_BSSID as the host set it.
-CommandResult MacController::EnablePort() {
-    const std::optional<std::vector<std::uint16_t>> type = Record(RID_PORT_TYPE);
+CommandResult PortState::Enable() {
+    const std::optional<std::vector<std::uint16_t>> type = records_.Find(RID_PORT_TYPE);
     if (!type || type->size() != 1 || !PortTypeSupported(type->front(), profile_)) {
         return CommandResult::kValueRefused;
     }
-    port_enabled_ = true;
-    port_type_ = type->front();
-    const bool runs_alone = port_type_ == kPseudoIbss || port_type_ == kHostIbss;
-    UpdateFirmwareRecord(RID_PORT_STATUS, {runs_alone ? kPortConnected : kPortSearching});
-    UpdateFirmwareRecord(RID_CURRENT_BSSID, CurrentBssidFor(port_type_));
+    enabled_ = true;
+    type_ = type->front();
+    const bool runs_alone = type_ == kPseudoIbss || type_ == kHostIbss;
+    records_.Update(RID_PORT_STATUS, {runs_alone ? kPortConnected : kPortSearching});
+    records_.Update(RID_CURRENT_BSSID, CurrentBssidFor(type_));
     return CommandResult::kSuccess;
 }
 
-CommandResult MacController::DisablePort() {
-    port_enabled_ = false;
-    UpdateFirmwareRecord(RID_PORT_STATUS, {kPortDisabled});
-    UpdateFirmwareRecord(RID_CURRENT_BSSID, std::vector<std::uint16_t>(3, 0));
+CommandResult PortState::Disable() {
+    enabled_ = false;
+    records_.Update(RID_PORT_STATUS, {kPortDisabled});
+    records_.Update(RID_CURRENT_BSSID, std::vector<std::uint16_t>(3, 0));
     return CommandResult::kSuccess;
+}
+
+void PortState::Stop() {
+    enabled_ = false;
+    type_ = 0;
 }
 
 // A pseudo-IBSS BSSID is made up from the station's address as a locally administered one.
-std::vector<std::uint16_t> MacController::CurrentBssidFor(std::uint16_t port_type) const {
+std::vector<std::uint16_t> PortState::CurrentBssidFor(std::uint16_t port_type) const {
     const std::uint16_t source = port_type == kHostIbss     ? RID_OWN_BSSID
                                  : port_type == kPseudoIbss ? RID_OWN_MAC_ADDRESS
                                                             : 0;
     std::vector<std::uint16_t> bssid(3, 0);
     const std::optional<std::vector<std::uint16_t>> record =
-        source != 0 ? Record(source) : std::nullopt;
+        source != 0 ? records_.Find(source) : std::nullopt;
     if (record && record->size() == bssid.size()) {
         bssid = *record;
     }
@@ -63,13 +69,6 @@ std::vector<std::uint16_t> MacController::CurrentBssidFor(std::uint16_t port_typ
         bssid[0] = static_cast<std::uint16_t>((bssid[0] & ~kGroupAddress) | kLocallyAdministered);
     }
     return bssid;
-}
-
-// The firmware keeps its own records current, but only those it has.
-void MacController::UpdateFirmwareRecord(std::uint16_t rid, std::vector<std::uint16_t> words) {
-    if (const auto found = records_.find(rid); found != records_.end()) {
-        found->second = std::move(words);
-    }
 }
 
 }  // namespace hvw::card

@@ -1,11 +1,11 @@
 // A card information structure's bytes, parsed and searched for its strings.
 
-#include "romsmith/cis_tuples.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
+
+#include "romsmith/cis_tuples.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) {

@@ -1,0 +1,42 @@
+#pragma once
+
+// The adapter record's transmit side: the controller's transmit buffers and the queue, the
+// write marker, and the IV of software WEP.
+
+#include "ndis/ndis.h"
+
+namespace hvxwnds {
+
+inline constexpr UINT kTxBufferCount = 3;
+
+// One controller transmit buffer on the free or the used list.
+struct TxBuffer {
+    TxBuffer* next;
+    TxBuffer* previous;
+    USHORT fid;
+};
+
+struct TxBufferList {
+    TxBuffer* head;
+    TxBuffer* tail;
+};
+
+struct TransmitState {
+    TxBuffer tx_buffers[kTxBufferCount];
+    TxBufferList tx_free;
+    TxBufferList tx_used;
+    USHORT tx_free_count;
+    ULONG tx_queue_count;
+    USHORT tx_write_counter;
+    USHORT tx_marker_words[3];
+
+    // The IV of software WEP, seeded once per adapter, and the frame count and limit that decide
+    // when it changes.
+    UCHAR tx_iv[3];
+    UCHAR tx_key_id_byte;
+    ULONG tx_iv_counter;
+    USHORT tx_frame_count;
+    ULONG iv_change_limit;
+};
+
+}  // namespace hvxwnds

@@ -1,0 +1,62 @@
+#pragma once
+
+// One simulated Windows machine: its clock (its own, or one shared with other machines), the
+// registry of a fresh installation of its release, the NDIS host running one driver, and our
+// stations plugged into it. Each piece keeps its own state; the machine owns and joins them.
+
+#include <memory>
+#include <vector>
+
+#include "bus/bus.h"
+#include "machine/driver_package.h"
+#include "machine/station.h"
+#include "ndis/host.h"
+#include "sim/scheduler.h"
+#include "win32/registry.h"
+#include "win32/windows_version.h"
+
+namespace hvw::machine {
+
+class Machine {
+  public:
+    Machine(win32::WindowsVersion version, DriverPackage driver);
+    // On a clock shared with other machines, which must outlive this one.
+    Machine(sim::Scheduler& shared_clock, win32::WindowsVersion version, DriverPackage driver);
+    Machine(const Machine&) = delete;
+    Machine& operator=(const Machine&) = delete;
+
+    sim::Scheduler& Scheduler() const { return scheduler_; }
+    win32::Registry& Registry() { return registry_; }
+    const win32::Registry& Registry() const { return registry_; }
+    ndis::NdisHost& Host() { return host_; }
+    const ndis::NdisHost& Host() const { return host_; }
+    win32::WindowsVersion Version() const { return version_; }
+    const DriverPackage& Driver() const { return driver_; }
+
+    // Plugs a card in and installs it as the next adapter instance.
+    Station& AddStation(const card::CardProfile& profile);
+    const std::vector<std::unique_ptr<Station>>& Stations() const { return stations_; }
+
+    // Runs the driver's DriverEntry; answers its status. One driver per machine.
+    NTSTATUS LoadDriver();
+    bool DriverLoaded() const { return driver_loaded_; }
+    // Creates the station's adapter in the NDIS host and initialises it.
+    NDIS_STATUS BootStation(Station& station);
+
+  private:
+    Machine(std::unique_ptr<sim::Scheduler> own_clock, sim::Scheduler* shared_clock,
+            win32::WindowsVersion version, DriverPackage driver);
+
+    std::unique_ptr<sim::Scheduler> own_clock_;
+    sim::Scheduler& scheduler_;
+    win32::WindowsVersion version_;
+    DriverPackage driver_;
+    win32::Registry registry_;
+    // The stations' cards outlive the bus they sit on, and the bus the host that drives them.
+    std::vector<std::unique_ptr<Station>> stations_;
+    bus::Bus bus_;
+    ndis::NdisHost host_;
+    bool driver_loaded_ = false;
+};
+
+}  // namespace hvw::machine

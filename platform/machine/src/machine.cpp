@@ -1,0 +1,66 @@
+#include "machine/machine.h"
+
+#include "machine/default_registry.h"
+#include "machine/installer.h"
+
+namespace hvw::machine {
+namespace {
+
+// Where the machine's firmware puts a card: the resources its profile names.
+bus::Placement PlacementOf(const card::CardProfile& profile) {
+    bus::BusKind kind = bus::BusKind::kPci;
+    if (profile.bus == card::CardBus::kIsa) {
+        kind = bus::BusKind::kIsa;
+    } else if (profile.bus == card::CardBus::kPcmcia) {
+        kind = bus::BusKind::kPcCard;
+    }
+    return {kind, profile.io_base, profile.memory_base, profile.interrupt_line};
+}
+
+}  // namespace
+
+Machine::Machine(win32::WindowsVersion version, DriverPackage driver)
+    : Machine(std::make_unique<sim::Scheduler>(), nullptr, version, std::move(driver)) {}
+
+Machine::Machine(sim::Scheduler& shared_clock, win32::WindowsVersion version, DriverPackage driver)
+    : Machine(nullptr, &shared_clock, version, std::move(driver)) {}
+
+Machine::Machine(std::unique_ptr<sim::Scheduler> own_clock, sim::Scheduler* shared_clock,
+                 win32::WindowsVersion version, DriverPackage driver)
+    : own_clock_(std::move(own_clock)),
+      scheduler_(shared_clock ? *shared_clock : *own_clock_),
+      version_(version),
+      driver_(std::move(driver)),
+      host_(scheduler_, registry_, bus_, version) {
+    AddDefaultRegistry(registry_, version_);
+    for (const ULONG tag : driver_.wiped_pool_tags) {
+        host_.RequireWipeOnFree(tag);
+    }
+}
+
+Station& Machine::AddStation(const card::CardProfile& profile) {
+    const auto instance = static_cast<unsigned>(stations_.size());
+    auto& station =
+        *stations_.emplace_back(std::make_unique<Station>(scheduler_, profile, instance));
+    station.slot = bus_.Attach(station.card.BusDevice(), PlacementOf(profile));
+    station.key = InstallAdapter(registry_, {version_, &driver_, &profile, instance});
+    return station;
+}
+
+NTSTATUS Machine::LoadDriver() {
+    const NTSTATUS status = host_.LoadMiniport(driver_.image);
+    driver_loaded_ = status == NDIS_STATUS_SUCCESS;
+    return status;
+}
+
+// The one place an adapter is created: what the host learns about the station comes from here.
+NDIS_STATUS Machine::BootStation(Station& station) {
+    ndis::AdapterDescription description = station.description;
+    description.slot = station.slot;
+    description.registry_key = station.key;
+    NDIS_STATUS status = NDIS_STATUS_FAILURE;
+    station.adapter = host_.AddAdapter(std::move(description), &status);
+    return status;
+}
+
+}  // namespace hvw::machine
