@@ -1,8 +1,9 @@
 #pragma once
 
-// The NDIS host: loads a miniport, creates its adapters from machine descriptions, calls the
-// driver's handlers one at a time, delivers interrupts and timers on the virtual clock, and
-// checks and records what the driver does.
+// The NDIS host: loads a miniport, creates its adapters on the machine's bus, calls each
+// adapter's handlers one at a time through its work queue, delivers interrupts and timers on the
+// virtual clock, stands in for the protocol bound to each adapter, and checks and records what
+// the driver does.
 
 #include <functional>
 #include <memory>
