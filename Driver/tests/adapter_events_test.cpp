@@ -147,6 +147,7 @@ TEST(Interrupts, RaisedDuringAHandlerAreServedAfterIt) {
             EXPECT_TRUE(machine.card.Inspect().EventStatus() & EV_ALLOC);
             EXPECT_EQ(adapter.link.interrupt_watchdog, 5) << "not while the handler runs";
         });
+        machine.scheduler.RunUntil(machine.scheduler.Now());
         EXPECT_EQ(machine.card.Inspect().EventStatus() & EV_ALLOC, 0);
         EXPECT_EQ(machine.Adapter().link.interrupt_watchdog, 0);
         EXPECT_EQ(machine.card.Inspect().InterruptEnable(), 0x89);

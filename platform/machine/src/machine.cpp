@@ -4,6 +4,20 @@
 #include "machine/installer.h"
 
 namespace hvw::machine {
+namespace {
+
+// Where the machine's firmware puts a card: the resources its profile names.
+bus::Placement PlacementOf(const card::CardProfile& profile) {
+    bus::BusKind kind = bus::BusKind::kPci;
+    if (profile.bus == card::CardBus::kIsa) {
+        kind = bus::BusKind::kIsa;
+    } else if (profile.bus == card::CardBus::kPcmcia) {
+        kind = bus::BusKind::kPcCard;
+    }
+    return {kind, profile.io_base, profile.memory_base, profile.interrupt_line};
+}
+
+}  // namespace
 
 Machine::Machine(win32::WindowsVersion version, DriverPackage driver)
     : Machine(std::make_unique<sim::Scheduler>(), nullptr, version, std::move(driver)) {}
@@ -17,7 +31,7 @@ Machine::Machine(std::unique_ptr<sim::Scheduler> own_clock, sim::Scheduler* shar
       scheduler_(shared_clock ? *shared_clock : *own_clock_),
       version_(version),
       driver_(std::move(driver)),
-      host_(scheduler_, registry_, version) {
+      host_(scheduler_, registry_, bus_, version) {
     AddDefaultRegistry(registry_, version_);
     for (const ULONG tag : driver_.wiped_pool_tags) {
         host_.RequireWipeOnFree(tag);
@@ -28,6 +42,7 @@ Station& Machine::AddStation(const card::CardProfile& profile) {
     const auto instance = static_cast<unsigned>(stations_.size());
     auto& station =
         *stations_.emplace_back(std::make_unique<Station>(scheduler_, profile, instance));
+    station.slot = bus_.Attach(station.card.BusDevice(), PlacementOf(profile));
     station.key = InstallAdapter(registry_, {version_, &driver_, &profile, instance});
     return station;
 }
@@ -41,7 +56,7 @@ NTSTATUS Machine::LoadDriver() {
 // The one place an adapter is created: what the host learns about the station comes from here.
 NDIS_STATUS Machine::BootStation(Station& station) {
     ndis::AdapterDescription description = station.description;
-    description.card = &station.card;
+    description.slot = station.slot;
     description.registry_key = station.key;
     NDIS_STATUS status = NDIS_STATUS_FAILURE;
     station.adapter = host_.AddAdapter(std::move(description), &status);

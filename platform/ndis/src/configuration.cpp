@@ -1,6 +1,9 @@
 #include "configuration.h"
 
+#include <limits>
+
 #include "ndis/text_conversion.h"
+#include "win32/code_page_api.h"
 #include "win32/registry.h"
 
 namespace hvw::ndis {
@@ -22,6 +25,21 @@ std::string TextOf(const win32::RegistryValue& value) {
         text.pop_back();
     }
     return text;
+}
+
+// A counted text's byte lengths are 16-bit, its terminator counted in the maximum: a longer
+// value cannot be handed out at all.
+bool FitsCountedText(std::size_t characters, std::size_t bytes_per_character) {
+    return (characters + 1) * bytes_per_character <= std::numeric_limits<USHORT>::max();
+}
+
+std::u16string Widened(const std::string& text) {
+    std::u16string wide(text.size(), u'\0');
+    if (!text.empty()) {
+        MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<INT>(text.size()), wide.data(),
+                            static_cast<INT>(wide.size()));
+    }
+    return wide;
 }
 
 bool IsText(DWORD type) {
@@ -49,21 +67,23 @@ NDIS_CONFIGURATION_PARAMETER* Configuration::Integer(ULONG value) {
     return &parameter;
 }
 
-// Windows 9x hands out the 8-bit characters as they are; the NT family widens them to UTF-16.
+// Windows 9x hands out the 8-bit characters as they are; the NT family widens them to UTF-16
+// through the machine's code page. None: too long for a counted text.
 NDIS_CONFIGURATION_PARAMETER* Configuration::Text(std::string text, NDIS_PARAMETER_TYPE type) {
+    const bool narrow = win32::IsWindows9x(family_);
+    if (!FitsCountedText(text.size(), narrow ? 1 : 2)) {
+        return nullptr;
+    }
     NDIS_CONFIGURATION_PARAMETER& parameter = parameters_.emplace_back();
     parameter.ParameterType = type;
     NDIS_STRING& string = parameter.ParameterData.StringData;
-    if (win32::IsWindows9x(family_)) {
+    if (narrow) {
         const std::string& stored = narrow_texts_.emplace_back(std::move(text));
         string.Length = static_cast<USHORT>(stored.size());
         string.MaximumLength = static_cast<USHORT>(stored.size() + 1);
         string.Buffer = reinterpret_cast<PCWSTR>(stored.c_str());
     } else {
-        std::u16string& stored = wide_texts_.emplace_back();
-        for (const char c : text) {
-            stored += static_cast<char16_t>(static_cast<unsigned char>(c));
-        }
+        const std::u16string& stored = wide_texts_.emplace_back(Widened(text));
         string.Length = static_cast<USHORT>(2 * stored.size());
         string.MaximumLength = static_cast<USHORT>(2 * stored.size() + 2);
         string.Buffer = stored.c_str();

@@ -11,30 +11,42 @@
 #include <string>
 #include <vector>
 
+#include "bus/bus.h"
 #include "configuration.h"
 #include "io_space.h"
 #include "ndis/host.h"
 #include "ndis/ndis.h"
+#include "ndis/protocol_binding.h"
+#include "packet_pools.h"
 #include "pool.h"
 #include "sim/scheduler.h"
+#include "work_queue.h"
 
 namespace hvw::ndis {
 
 struct AdapterState {
+    explicit AdapterState(sim::Scheduler& scheduler) : work(scheduler) {}
+
     NDIS_HANDLE handle = 0;
     NDIS_HANDLE configuration_context = 0;
     AdapterDescription description;
     void* context = nullptr;  // from NdisMSetAttributesEx
     bool initialized = false;
     bool halted = false;
-    bool in_handler = false;
+    WorkQueue work;
     bool reset_pending = false;
 
     std::optional<NDIS_HANDLE> interrupt;
     bool request_isr = false;
     NDIS_INTERRUPT_MODE interrupt_mode = NdisInterruptLevelSensitive;
     UINT interrupt_vector = 0;
-    bool interrupt_pending = false;
+    bool interrupt_queued = false;               // an ISR call waits in the work queue
+    std::optional<sim::EventId> deferred_event;  // the deferred handler's way to the queue
+    bool deferred_queued = false;                // the deferred handler waits
+    int unquieted_rounds = 0;                    // deferred handlers after which the line stayed up
+    std::optional<sim::EventId> line_sample;     // a look at the line, due as a device event
+
+    std::unique_ptr<ProtocolBinding> binding;
 
     ADAPTER_SHUTDOWN_HANDLER shutdown_handler = nullptr;
     void* shutdown_context = nullptr;
@@ -45,13 +57,14 @@ struct TimerState {
     PNDIS_TIMER_FUNCTION function = nullptr;
     void* context = nullptr;
     std::optional<sim::EventId> event;
-    UINT period_ms = 0;  // 0: one-shot
-    bool expiry_queued = false;
+    UINT period_ms = 0;          // 0: one-shot
+    bool expiry_queued = false;  // waits in the adapter's work queue
 };
 
 class Host {
   public:
-    Host(sim::Scheduler& scheduler, win32::Registry& registry, WindowsVersion family);
+    Host(sim::Scheduler& scheduler, win32::Registry& registry, bus::Bus& bus,
+         WindowsVersion family);
     ~Host();
 
     // Driver loading and the public operations of NdisHost.
@@ -63,6 +76,7 @@ class Host {
     void NotifyPnPEvent(NDIS_HANDLE adapter, NDIS_DEVICE_PNP_EVENT event, ULONG information);
     void RunAsHandler(NDIS_HANDLE adapter, const std::function<void()>& call);
     std::vector<std::string> HeldResources(NDIS_HANDLE adapter) const;
+    std::vector<StatusIndication> AllIndications() const;
     const AdapterState* FindAdapter(NDIS_HANDLE adapter) const;
 
     // The NDIS entry points.
@@ -76,6 +90,25 @@ class Host {
     void DeregisterShutdownHandler(NDIS_HANDLE adapter);
     void WriteErrorLog(NDIS_HANDLE handle, NDIS_ERROR_CODE code, std::vector<ULONG> values);
     void IndicateStatus(NDIS_HANDLE adapter, NDIS_STATUS status, bool complete);
+    void IndicateReceive(NDIS_HANDLE adapter, NDIS_HANDLE receive_context, const void* header,
+                         UINT header_size, const void* lookahead, UINT lookahead_size,
+                         UINT packet_size);
+    void IndicateReceiveComplete(NDIS_HANDLE adapter);
+    void SendComplete(NDIS_HANDLE adapter, NDIS_PACKET* packet, NDIS_STATUS status);
+    void SendResourcesAvailable(NDIS_HANDLE adapter);
+    void RequestComplete(NDIS_HANDLE adapter, RequestKind kind, NDIS_STATUS status);
+
+    // The bound protocol's way in: its work goes through the adapter's queue.
+    ProtocolBinding* Binding(NDIS_HANDLE adapter);
+    bool IsRunning(NDIS_HANDLE adapter) const;
+    bool IsResetPending(NDIS_HANDLE adapter) const;
+    void Submit(NDIS_HANDLE adapter, WorkQueue::Work work);
+    NDIS_STATUS CallSend(NDIS_HANDLE adapter, NDIS_PACKET* packet);
+    NDIS_STATUS CallRequest(NDIS_HANDLE adapter, RequestKind kind, ULONG oid, void* buffer,
+                            ULONG length, ULONG* bytes_done, ULONG* bytes_needed);
+    NDIS_STATUS CallTransferData(NDIS_HANDLE adapter, NDIS_PACKET* packet, UINT* transferred,
+                                 NDIS_HANDLE receive_context, UINT offset, UINT bytes);
+    void Complain(NDIS_HANDLE adapter, std::string what);
     void ResetComplete(NDIS_HANDLE adapter, NDIS_STATUS status, BOOLEAN addressing_reset);
 
     NDIS_STATUS QueryResources(NDIS_HANDLE configuration_context, NDIS_RESOURCE_LIST* list,
@@ -103,13 +136,13 @@ class Host {
     void CloseConfiguration(NDIS_HANDLE handle);
 
     Pool& Memory() { return pool_; }
+    PacketPools& Packets() { return packets_; }
     IoSpace& Io() { return io_; }
     void* DriverGlobals() { return globals_.get(); }
 
     HostKnobs knobs;
     // Records and checks.
     std::vector<ErrorLogEntry> error_log;
-    std::vector<StatusIndication> indications;
     std::vector<ResetCompletion> reset_completions;
     std::vector<Violation> violations;
     UCHAR registered_minor = 0;
@@ -119,23 +152,28 @@ class Host {
     AdapterState* AdapterOfConfigurationContext(NDIS_HANDLE context);
     TimerState* Timer(const NDIS_MINIPORT_TIMER* timer);
     NDIS_HANDLE NewHandle() { return next_handle_++; }
-    void Complain(NDIS_HANDLE adapter, std::string what);
+    // The binding of an adapter that may still indicate; none (complained about) after halt.
+    ProtocolBinding* IndicatingBinding(NDIS_HANDLE adapter, const char* what);
 
     // Calls into the driver on behalf of one adapter: serialised, with the host current.
     bool CallHandler(AdapterState& adapter, const std::function<void()>& call);
-    // Interrupts and timer expiries that came while a handler ran.
-    void RunDeferred(AdapterState& adapter);
-    void OnInterruptLine(NDIS_HANDLE adapter, bool asserted);
-    void DeliverInterrupt(AdapterState& adapter);
+    // The device said its line may have moved: the host looks at it in an event of its own,
+    // never on the stack of the device's state change.
+    void ScheduleLineSample(NDIS_HANDLE adapter);
+    void SampleLine(NDIS_HANDLE adapter);
+    void RunIsr(NDIS_HANDLE adapter);
+    void RunDeferredHandler(NDIS_HANDLE adapter);
     void OnTimerDue(NDIS_HANDLE timer);
-    void RunTimer(TimerState& timer);
+    void RunTimer(NDIS_HANDLE timer);
     void CheckReleased(AdapterState& adapter, const std::string& when);
     std::vector<ResourceDescriptor> BusResources(const AdapterState& adapter) const;
 
     sim::Scheduler& scheduler_;
     win32::Registry& registry_;
+    bus::Bus& bus_;
     WindowsVersion family_;
     Pool pool_;
+    PacketPools packets_;
     IoSpace io_;
 
     NDIS_HANDLE next_handle_ = 0x100;

@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "card/mac_controller.h"
-#include "card_identity.h"
-#include "mac_registers.h"
+#include "bus/bus.h"
 
 namespace hvw::ndis {
 namespace {
@@ -36,10 +34,6 @@ bool EraseFirst(std::vector<Element>& elements, Matches matches) {
 }
 
 }  // namespace
-
-void IoSpace::AddCard(hvw::card::MacController* card) {
-    cards_.push_back(card);
-}
 
 NDIS_STATUS IoSpace::RegisterPorts(NDIS_HANDLE adapter, ULONG first, ULONG count) {
     if (count == 0) {
@@ -107,140 +101,64 @@ std::optional<ULONGLONG> IoSpace::PhysicalOf(ULONG address) const {
     return std::nullopt;
 }
 
-IoSpace::PortTarget IoSpace::DecodePort(ULONG port) const {
-    for (hvw::card::MacController* card : cards_) {
-        const hvw::card::CardProfile& profile = card->Profile();
-        if (profile.Attachment() != hvw::card::CardAttachment::kMemoryMapped &&
-            Within(port, profile.io_base, REG_FILE_PORTS)) {
-            return {card, static_cast<std::uint16_t>(port - profile.io_base)};
-        }
-    }
-    return {};
-}
-
-// A memory-mapped controller spreads its registers at twice their port offsets; a byte at an
-// odd address is the high byte of the register below it.
-IoSpace::MemoryTarget IoSpace::DecodeMemory(ULONGLONG physical) const {
-    for (hvw::card::MacController* card : cards_) {
-        const hvw::card::CardProfile& profile = card->Profile();
-        switch (profile.Attachment()) {
-            case hvw::card::CardAttachment::kMemoryMapped:
-                if (Within(physical, profile.memory_base, hvw::card::kRegisterWindowBytes)) {
-                    return {card, physical - profile.memory_base, false};
-                }
-                break;
-            case hvw::card::CardAttachment::kBridge:
-                if (Within(physical, profile.memory_base, ATTRIBUTE_MEMORY_BYTES)) {
-                    return {card, physical - profile.memory_base, true};
-                }
-                break;
-            case hvw::card::CardAttachment::kIoPorts:
-                break;
-        }
-    }
-    return {};
-}
-
-IoSpace::PortTarget IoSpace::ClaimedPort(ULONG port, const char* access) const {
+std::optional<bus::Target> IoSpace::ClaimedPort(ULONG port, const char* access) const {
     if (!PortClaimed(port)) {
         complain_(std::string(access) + " of unclaimed port " + Hex(port));
-        return {};
+        return std::nullopt;
     }
-    return DecodePort(port);
+    return bus_.DecodePort(port);
 }
 
-IoSpace::MemoryTarget IoSpace::MappedMemory(ULONG address, const char* access) const {
+std::optional<bus::Target> IoSpace::MappedMemory(ULONG address, const char* access) const {
     const std::optional<ULONGLONG> physical = PhysicalOf(address);
     if (!physical) {
         complain_(std::string(access) + " of unmapped address " + Hex(address));
-        return {};
+        return std::nullopt;
     }
-    return DecodeMemory(*physical);
+    return bus_.DecodeMemory(*physical);
 }
 
 USHORT IoSpace::ReadPort16(ULONG port) {
-    const PortTarget target = ClaimedPort(port, "read");
-    return target.card ? target.card->ReadRegister(target.offset) : kFloatingWord;
+    const std::optional<bus::Target> target = ClaimedPort(port, "read");
+    return target ? target->device->Read16(target->region, target->offset) : kFloatingWord;
 }
 
 UCHAR IoSpace::ReadPort8(ULONG port) {
-    const PortTarget target = ClaimedPort(port, "read");
-    return target.card ? target.card->ReadRegister8(target.offset) : kFloatingByte;
+    const std::optional<bus::Target> target = ClaimedPort(port, "read");
+    return target ? target->device->Read8(target->region, target->offset) : kFloatingByte;
 }
 
 void IoSpace::WritePort16(ULONG port, USHORT value) {
-    if (const PortTarget target = ClaimedPort(port, "write"); target.card) {
-        target.card->WriteRegister(target.offset, value);
+    if (const std::optional<bus::Target> target = ClaimedPort(port, "write")) {
+        target->device->Write16(target->region, target->offset, value);
     }
 }
 
 void IoSpace::WritePort8(ULONG port, UCHAR value) {
-    if (const PortTarget target = ClaimedPort(port, "write"); target.card) {
-        target.card->WriteRegister8(target.offset, value);
+    if (const std::optional<bus::Target> target = ClaimedPort(port, "write")) {
+        target->device->Write8(target->region, target->offset, value);
     }
-}
-
-namespace {
-
-// Register offset of a byte of a memory-mapped register window.
-std::optional<std::uint16_t> RegisterOfWindowByte(ULONGLONG offset) {
-    if (offset >= REG_FILE_WINDOW_BYTES) {
-        return std::nullopt;
-    }
-    return static_cast<std::uint16_t>((offset & ~1ull) / 2 + (offset & 1));
-}
-
-}  // namespace
-
-UCHAR IoSpace::ReadMemory8(ULONG address) {
-    const MemoryTarget target = MappedMemory(address, "read");
-    if (!target.card) {
-        return kFloatingByte;
-    }
-    if (target.attribute_memory) {
-        return target.card->ReadAttribute(static_cast<std::uint32_t>(target.offset));
-    }
-    const std::optional<std::uint16_t> reg = RegisterOfWindowByte(target.offset);
-    return reg ? target.card->ReadRegister8(*reg) : kFloatingByte;
 }
 
 USHORT IoSpace::ReadMemory16(ULONG address) {
-    const MemoryTarget target = MappedMemory(address, "read");
-    if (!target.card) {
-        return kFloatingWord;
-    }
-    if (target.attribute_memory) {
-        const auto offset = static_cast<std::uint32_t>(target.offset);
-        return static_cast<USHORT>(target.card->ReadAttribute(offset) |
-                                   target.card->ReadAttribute(offset + 1) << 8);
-    }
-    const std::optional<std::uint16_t> reg = RegisterOfWindowByte(target.offset);
-    return reg ? target.card->ReadRegister(*reg) : kFloatingWord;
+    const std::optional<bus::Target> target = MappedMemory(address, "read");
+    return target ? target->device->Read16(target->region, target->offset) : kFloatingWord;
 }
 
-void IoSpace::WriteMemory8(ULONG address, UCHAR value) {
-    const MemoryTarget target = MappedMemory(address, "write");
-    if (!target.card) {
-        return;
-    }
-    if (target.attribute_memory) {
-        target.card->WriteAttribute(static_cast<std::uint32_t>(target.offset), value);
-    } else if (const std::optional<std::uint16_t> reg = RegisterOfWindowByte(target.offset)) {
-        target.card->WriteRegister8(*reg, value);
-    }
+UCHAR IoSpace::ReadMemory8(ULONG address) {
+    const std::optional<bus::Target> target = MappedMemory(address, "read");
+    return target ? target->device->Read8(target->region, target->offset) : kFloatingByte;
 }
 
 void IoSpace::WriteMemory16(ULONG address, USHORT value) {
-    const MemoryTarget target = MappedMemory(address, "write");
-    if (!target.card) {
-        return;
+    if (const std::optional<bus::Target> target = MappedMemory(address, "write")) {
+        target->device->Write16(target->region, target->offset, value);
     }
-    if (target.attribute_memory) {
-        const auto offset = static_cast<std::uint32_t>(target.offset);
-        target.card->WriteAttribute(offset, static_cast<std::uint8_t>(value));
-        target.card->WriteAttribute(offset + 1, static_cast<std::uint8_t>(value >> 8));
-    } else if (const std::optional<std::uint16_t> reg = RegisterOfWindowByte(target.offset)) {
-        target.card->WriteRegister(*reg, value);
+}
+
+void IoSpace::WriteMemory8(ULONG address, UCHAR value) {
+    if (const std::optional<bus::Target> target = MappedMemory(address, "write")) {
+        target->device->Write8(target->region, target->offset, value);
     }
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 
 // The machine's I/O ports and memory as the HAL routines reach them: the port ranges and memory
-// windows that adapters claimed through NDIS, and the cards that decode the bus addresses behind
-// them. An access outside every claimed range is a verifier complaint and reads all ones.
+// windows that adapters claimed through NDIS, in front of the bus that decodes the addresses. An
+// access outside every claimed range is a verifier complaint; it, and a claimed address that no
+// device decodes, reads all ones.
 
 #include <cstdint>
 #include <functional>
@@ -12,9 +13,10 @@
 
 #include "ndis/ndis_types.h"
 
-namespace hvw::card {
-class MacController;
-}
+namespace hvw::bus {
+class Bus;
+struct Target;
+}  // namespace hvw::bus
 
 namespace hvw::ndis {
 
@@ -22,9 +24,7 @@ class IoSpace {
   public:
     using Complaint = std::function<void(std::string)>;
 
-    explicit IoSpace(Complaint complain) : complain_(std::move(complain)) {}
-
-    void AddCard(hvw::card::MacController* card);
+    IoSpace(const bus::Bus& bus, Complaint complain) : bus_(bus), complain_(std::move(complain)) {}
 
     NDIS_STATUS RegisterPorts(NDIS_HANDLE adapter, ULONG first, ULONG count);
     bool DeregisterPorts(NDIS_HANDLE adapter, ULONG first, ULONG count);
@@ -53,28 +53,16 @@ class IoSpace {
         ULONG length = 0;
         ULONGLONG physical = 0;
     };
-    // Where a bus address lands on a card.
-    struct PortTarget {
-        hvw::card::MacController* card = nullptr;
-        std::uint16_t offset = 0;
-    };
-    struct MemoryTarget {
-        hvw::card::MacController* card = nullptr;
-        ULONGLONG offset = 0;
-        bool attribute_memory = false;
-    };
 
     bool PortClaimed(ULONG port) const;
     std::optional<ULONGLONG> PhysicalOf(ULONG address) const;
-    PortTarget DecodePort(ULONG port) const;
-    MemoryTarget DecodeMemory(ULONGLONG physical) const;
-    // The target of an access, or none (complained about) when the port is unclaimed or the
-    // address unmapped.
-    PortTarget ClaimedPort(ULONG port, const char* access) const;
-    MemoryTarget MappedMemory(ULONG address, const char* access) const;
+    // The target of an access, or none when nothing decodes it (complained about when the port
+    // is unclaimed or the address unmapped).
+    std::optional<bus::Target> ClaimedPort(ULONG port, const char* access) const;
+    std::optional<bus::Target> MappedMemory(ULONG address, const char* access) const;
 
+    const bus::Bus& bus_;
     Complaint complain_;
-    std::vector<hvw::card::MacController*> cards_;
     std::vector<PortRange> ports_;
     std::vector<Window> windows_;
     ULONG next_address_ = 0xE0000000;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <new>
 
+#include "bus/bus.h"
 #include "card/mac_controller.h"
 #include "mac_registers.h"
 #include "ndis/ndis.h"
@@ -26,7 +27,15 @@ struct TestAdapter {
     int timer_runs;
     int isr_runs;
     int handler_runs;
+    char order[16];  // 'I' ISR, 'D' deferred handler, 'T' timer, in the order they ran
+    int ran;
 };
+
+void Ran(TestAdapter& adapter, char what) {
+    if (adapter.ran < static_cast<int>(sizeof adapter.order) - 1) {
+        adapter.order[adapter.ran++] = what;
+    }
+}
 
 // What the test miniport does, set by each test before it loads.
 struct TestDriver {
@@ -34,6 +43,7 @@ struct TestDriver {
     BOOLEAN request_isr;
     UINT vector;
     TestAdapter* last_adapter;
+    bool leave_line_up = false;  // the deferred handler acknowledges nothing
 };
 
 TestDriver& Driver() {
@@ -55,17 +65,22 @@ NDIS_STATUS Reset(PBOOLEAN, void*) {
 
 void Isr(PBOOLEAN recognised, PBOOLEAN queue, void* context) {
     ++static_cast<TestAdapter*>(context)->isr_runs;
+    Ran(*static_cast<TestAdapter*>(context), 'I');
     *recognised = *queue = TRUE;
 }
 
 void HandleInterrupt(void* context) {
     auto* adapter = static_cast<TestAdapter*>(context);
     ++adapter->handler_runs;
-    WRITE_PORT_USHORT(0xE000 + REG_EV_ACK, EV_ALL);
+    Ran(*adapter, 'D');
+    if (!Driver().leave_line_up) {
+        WRITE_PORT_USHORT(0xE000 + REG_EV_ACK, EV_ALL);
+    }
 }
 
 void Tick(void*, void* context, void*, void*) {
     ++static_cast<TestAdapter*>(context)->timer_runs;
+    Ran(*static_cast<TestAdapter*>(context), 'T');
 }
 
 NDIS_STATUS Initialize(PNDIS_STATUS, PUINT selected, PNDIS_MEDIUM, UINT, NDIS_HANDLE handle,
@@ -121,7 +136,7 @@ class Host : public ::testing::Test {
   protected:
     // The settings reach the driver's globals before its first adapter comes.
     NTSTATUS Load(WindowsVersion family, TestDriver driver, UCHAR minor_version = 0) {
-        host = std::make_unique<NdisHost>(scheduler, registry, family);
+        host = std::make_unique<NdisHost>(scheduler, registry, bus, family);
         key = NetworkAdapterKey(family, "TESTMP", 0);
         registry.PutString(key, "Present", "1");
         settings = driver;
@@ -135,7 +150,7 @@ class Host : public ::testing::Test {
         Configure();
         NDIS_STATUS status = NDIS_STATUS_FAILURE;
         AdapterDescription description;
-        description.card = &card;
+        description.slot = slot;
         description.registry_key = key;
         const NDIS_HANDLE handle = host->AddAdapter(description, &status);
         EXPECT_EQ(status, expected);
@@ -167,6 +182,8 @@ class Host : public ::testing::Test {
     sim::Scheduler scheduler;
     win32::Registry registry;
     card::MacController card{scheduler, card::CardProfile{}};
+    bus::Bus bus;
+    bus::SlotId slot = bus.Attach(card.BusDevice(), {bus::BusKind::kPci, 0xE000, 0xF4000000, 10});
     std::unique_ptr<NdisHost> host;
     std::string key;
     TestDriver settings{};
@@ -245,6 +262,59 @@ TEST_F(Host, HandsOutTextsInEachFamilysFormAndConvertsNumbers) {
     }
 }
 
+TEST_F(Host, RefusesTextsTooLongForACountedTextAndWidensThroughTheCodePage) {
+    struct Case {
+        WindowsVersion family;
+        std::size_t characters;
+        bool handed_out;
+    };
+    const Case cases[] = {
+        {WindowsVersion::kWindowsXp, 32766, true},   {WindowsVersion::kWindowsXp, 32767, false},
+        {WindowsVersion::kWindowsXp, 32768, false},  {WindowsVersion::kWindowsXp, 32770, false},
+        {WindowsVersion::kWindowsNt4, 32767, false}, {WindowsVersion::kWindows98, 65534, true},
+        {WindowsVersion::kWindows98, 65535, false},  {WindowsVersion::kWindows98, 65536, false},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(Load(c.family, {}), NDIS_STATUS_SUCCESS);
+        registry.PutString(key, "Long", std::string(c.characters, 'N'));
+        const NDIS_HANDLE adapter = Add();
+        WithConfiguration(adapter, [&](NDIS_HANDLE configuration) {
+            NDIS_STATUS status = NDIS_STATUS_SUCCESS;
+            NDIS_CONFIGURATION_PARAMETER* parameter = nullptr;
+            const NDIS_STRING name = NDIS_STRING_CONST("Long");
+            NdisReadConfiguration(&status, &parameter, configuration, &name, NdisParameterString);
+            EXPECT_EQ(status == NDIS_STATUS_SUCCESS, c.handed_out) << c.characters;
+            EXPECT_EQ(parameter != nullptr, c.handed_out) << c.characters;
+            if (parameter) {
+                const bool wide = c.family != WindowsVersion::kWindows98;
+                EXPECT_EQ(parameter->ParameterData.StringData.Length,
+                          c.characters * (wide ? 2 : 1));
+            }
+        });
+    }
+
+    for (const WindowsVersion family : {WindowsVersion::kWindows2000, WindowsVersion::kWindowsMe}) {
+        ASSERT_EQ(Load(family, {}), NDIS_STATUS_SUCCESS);
+        registry.PutString(key, "Price", "5\x80\xE9");  // euro sign, e acute
+        const NDIS_HANDLE adapter = Add();
+        WithConfiguration(adapter, [&](NDIS_HANDLE configuration) {
+            NDIS_STATUS status = NDIS_STATUS_FAILURE;
+            NDIS_CONFIGURATION_PARAMETER* parameter = nullptr;
+            const NDIS_STRING name = NDIS_STRING_CONST("Price");
+            NdisReadConfiguration(&status, &parameter, configuration, &name, NdisParameterString);
+            ASSERT_EQ(status, NDIS_STATUS_SUCCESS);
+            const NDIS_STRING& text = parameter->ParameterData.StringData;
+            if (family == WindowsVersion::kWindows2000) {
+                EXPECT_EQ(std::u16string(text.Buffer, text.Length / 2), u"5\u20AC\u00E9");
+            } else {
+                EXPECT_EQ(std::string(reinterpret_cast<const char*>(text.Buffer), text.Length),
+                          "5\x80\xE9");
+            }
+        });
+    }
+    EXPECT_TRUE(Violations().empty());
+}
+
 TEST_F(Host, ChecksPoolUse) {
     ASSERT_EQ(Load(WindowsVersion::kWindowsXp, {}), NDIS_STATUS_SUCCESS);
     host->RequireWipeOnFree(0x50495057);  // "WPIP"
@@ -316,6 +386,91 @@ TEST_F(Host, TimersRunOnTheClockAndCancelOnlyWhatIsQueued) {
     EXPECT_TRUE(Violations().empty());
 }
 
+TEST_F(Host, LooksAtTheLineInAnEventOfItsOwnAfterTheCardsChange) {
+    ASSERT_EQ(Load(WindowsVersion::kWindowsXp, {true, TRUE, 10, nullptr}), NDIS_STATUS_SUCCESS);
+    const NDIS_HANDLE adapter = Add();
+    TestAdapter& state = Adapter(adapter);
+    card.WriteRegister(REG_COMMAND, 0x0001);
+    scheduler.Advance(1000);
+    ASSERT_EQ(card.ReadRegister(REG_EV_STAT) & EV_CMD, EV_CMD);
+    const sim::Microseconds raised_at = scheduler.Now();
+    card.WriteRegister(REG_INT_EN, EV_CMD);  // the line goes up inside this write
+    EXPECT_TRUE(card.InterruptAsserted());
+    EXPECT_EQ(state.isr_runs, 0) << "nothing runs on the stack of the card's change";
+    EXPECT_TRUE(scheduler.RunNext());
+    EXPECT_EQ(state.isr_runs, 1);
+    EXPECT_EQ(state.handler_runs, 0) << "the deferred handler is an event of its own";
+    scheduler.RunUntil(raised_at);
+    EXPECT_EQ(state.handler_runs, 1);
+    EXPECT_EQ(state.isr_runs, 1);
+    host->HaltAdapter(adapter);
+    EXPECT_EQ(Violations(), std::vector<std::string>{});
+}
+
+TEST_F(Host, ADeviceEventRunsInsideAStallWhileADueTimerWaitsForTheTopLevel) {
+    ASSERT_EQ(Load(WindowsVersion::kWindowsXp, {true, TRUE, 10, nullptr}), NDIS_STATUS_SUCCESS);
+    const NDIS_HANDLE adapter = Add();
+    TestAdapter& state = Adapter(adapter);
+    host->RunAsHandler(adapter, [&] {
+        NdisMSetTimer(&state.timer, 1);
+        WRITE_PORT_USHORT(0xE000 + REG_INT_EN, EV_CMD);
+        WRITE_PORT_USHORT(0xE000 + REG_COMMAND, 0x0001);
+        KeStallExecutionProcessor(5000);
+        EXPECT_EQ(READ_PORT_USHORT(0xE000 + REG_EV_STAT) & EV_CMD, EV_CMD)
+            << "the card completed its command during the stall";
+        EXPECT_EQ(state.timer_runs, 0);
+        EXPECT_EQ(state.isr_runs, 0) << "held back while the handler runs";
+    });
+    scheduler.RunUntil(scheduler.Now());
+    EXPECT_EQ(state.isr_runs, 1);
+    EXPECT_EQ(state.timer_runs, 1);
+    host->HaltAdapter(adapter);
+    EXPECT_EQ(Violations(), std::vector<std::string>{});
+}
+
+TEST_F(Host, ServesWhatCameDuringAHandlerAfterItInOrderFromTheTopLevel) {
+    ASSERT_EQ(Load(WindowsVersion::kWindowsXp, {true, TRUE, 10, nullptr}), NDIS_STATUS_SUCCESS);
+    const NDIS_HANDLE adapter = Add();
+    TestAdapter& state = Adapter(adapter);
+    const auto order = [&] { return std::string(state.order, state.ran); };
+    host->RunAsHandler(adapter, [&] {
+        NdisMSetTimer(&state.timer, 1);
+        WRITE_PORT_USHORT(0xE000 + REG_INT_EN, EV_CMD);
+        WRITE_PORT_USHORT(0xE000 + REG_COMMAND, 0x0001);
+        KeStallExecutionProcessor(500);  // the card completes: its interrupt waits
+        // Top-level events that come while a handler runs (the owner runs the queue from
+        // inside it) wait too: the timer expiry goes behind the interrupt.
+        scheduler.RunUntil(scheduler.Now() + 1000);
+        EXPECT_EQ(order(), "");
+    });
+    EXPECT_EQ(order(), "") << "nothing runs on the stack of the owner's call";
+    ASSERT_TRUE(scheduler.RunNext());
+    EXPECT_EQ(order(), "I");
+    ASSERT_TRUE(scheduler.RunNext());
+    EXPECT_EQ(order(), "IT");
+    scheduler.RunUntil(scheduler.Now());
+    EXPECT_EQ(order(), "ITD");
+    host->HaltAdapter(adapter);
+    EXPECT_EQ(Violations(), std::vector<std::string>{});
+}
+
+TEST_F(Host, GivesUpOnALineTheDriverNeverQuiets) {
+    ASSERT_EQ(Load(WindowsVersion::kWindowsXp, {true, TRUE, 10, nullptr, true}),
+              NDIS_STATUS_SUCCESS);
+    const NDIS_HANDLE adapter = Add();
+    card.WriteRegister(REG_INT_EN, EV_CMD);
+    card.WriteRegister(REG_COMMAND, 0x0001);
+    scheduler.Advance(1000);
+    EXPECT_EQ(Adapter(adapter).isr_runs, 64);
+    EXPECT_EQ(Adapter(adapter).handler_runs, 64);
+    card.WriteRegister(REG_INT_EN, 0);  // the line moves: looked at once more, no new storm
+    card.WriteRegister(REG_INT_EN, EV_CMD);
+    scheduler.Advance(1000);
+    EXPECT_EQ(Adapter(adapter).isr_runs, 65);
+    EXPECT_EQ(Violations(), std::vector<std::string>{"interrupt line never quieted"});
+    host->HaltAdapter(adapter);
+}
+
 TEST_F(Host, DeliversInterruptsOnlyOnTheConnectedLine) {
     ASSERT_EQ(Load(WindowsVersion::kWindowsXp, {true, TRUE, 10, nullptr}), NDIS_STATUS_SUCCESS);
     const NDIS_HANDLE adapter = Add();
@@ -338,6 +493,85 @@ TEST_F(Host, DeliversInterruptsOnlyOnTheConnectedLine) {
     ASSERT_EQ(Load(WindowsVersion::kWindowsXp, {true, FALSE, 10, nullptr}), NDIS_STATUS_SUCCESS);
     Add(NDIS_STATUS_FAILURE);
     EXPECT_EQ(Violations(), std::vector<std::string>{"shared interrupt without an ISR"});
+}
+
+// A device of two port regions that answers each read with its region and offset.
+class EchoDevice : public bus::Device {
+  public:
+    std::vector<bus::Region> Regions() const override {
+        return {{bus::RegionKind::kIoPorts, 16}, {bus::RegionKind::kIoPorts, 8}};
+    }
+    std::uint16_t Read16(std::size_t region, std::uint32_t offset) override {
+        return static_cast<std::uint16_t>(region << 8 | offset);
+    }
+    std::uint8_t Read8(std::size_t, std::uint32_t offset) override {
+        return static_cast<std::uint8_t>(offset);
+    }
+    void Write16(std::size_t region, std::uint32_t offset, std::uint16_t value) override {
+        writes.push_back({region, offset, value});
+    }
+    void Write8(std::size_t, std::uint32_t, std::uint8_t) override {}
+    std::uint32_t ReadConfig(std::uint32_t, void*, std::uint32_t) override { return 0; }
+    std::uint32_t WriteConfig(std::uint32_t, const void*, std::uint32_t) override { return 0; }
+    bool InterruptAsserted() const override { return false; }
+    void SetInterruptListener(std::function<void()>) override {}
+
+    struct Write {
+        std::size_t region;
+        std::uint32_t offset;
+        std::uint16_t value;
+        friend bool operator==(const Write&, const Write&) = default;
+    };
+    std::vector<Write> writes;
+};
+
+TEST_F(Host, ReportsWhatTheBusAssignedAndReachesTheDeviceThroughIt) {
+    EchoDevice echo;
+    const bus::SlotId isa = bus.Attach(echo, {bus::BusKind::kIsa, 0x300, 0, 5});
+    ASSERT_EQ(Load(WindowsVersion::kWindowsXp, {}), NDIS_STATUS_SUCCESS);
+    const NDIS_HANDLE adapter = Add();
+    AdapterDescription description;
+    description.slot = isa;
+    description.registry_key = key;
+    NDIS_STATUS status = NDIS_STATUS_FAILURE;
+    const NDIS_HANDLE other = host->AddAdapter(description, &status);
+    ASSERT_EQ(status, NDIS_STATUS_SUCCESS);
+    host->RunAsHandler(other, [&] {
+        alignas(NDIS_RESOURCE_LIST) unsigned char bytes[256];
+        auto* list = reinterpret_cast<NDIS_RESOURCE_LIST*>(bytes);
+        UINT size = sizeof bytes;
+        NdisMQueryAdapterResources(&status, Adapter(other).configuration_context, list, &size);
+        ASSERT_EQ(status, NDIS_STATUS_SUCCESS);
+        ASSERT_EQ(list->Count, 3u);
+        const CM_PARTIAL_RESOURCE_DESCRIPTOR* d = list->PartialDescriptors;
+        // The start sits 4-aligned in the packed descriptor: read it by value.
+        const auto start = [](const CM_PARTIAL_RESOURCE_DESCRIPTOR& descriptor) -> LONGLONG {
+            return descriptor.u.Port.Start.QuadPart;
+        };
+        EXPECT_EQ(d[0].Type, CmResourceTypePort);
+        EXPECT_EQ(start(d[0]), 0x300);
+        EXPECT_EQ(d[0].u.Port.Length, 16u);
+        EXPECT_EQ(start(d[1]), 0x310);
+        EXPECT_EQ(d[1].u.Port.Length, 8u);
+        EXPECT_EQ(d[2].Type, CmResourceTypeInterrupt);
+        EXPECT_EQ(d[2].Flags, CM_RESOURCE_INTERRUPT_LATCHED);
+        EXPECT_EQ(d[2].u.Interrupt.Vector, 5u);
+
+        ULONG port = 0;
+        ASSERT_EQ(NdisMRegisterIoPortRange(&port, other, 0x300, 0x20), NDIS_STATUS_SUCCESS);
+        EXPECT_EQ(READ_PORT_USHORT(0x312), 0x0102);
+        EXPECT_EQ(READ_PORT_UCHAR(0x30F), 0x0F);
+        WRITE_PORT_USHORT(0x304, 0xBEEF);
+        EXPECT_EQ(READ_PORT_USHORT(0x318), 0xFFFF) << "claimed, but no device decodes it";
+        unsigned char config[4] = {};
+        EXPECT_EQ(NdisReadPciSlotInformation(other, 0, 0, config, sizeof config), 0u);
+        NdisMDeregisterIoPortRange(other, 0x300, 0x20, port);
+    });
+    EXPECT_EQ(echo.writes, (std::vector<EchoDevice::Write>{{0, 4, 0xBEEF}}));
+    host->HaltAdapter(other);
+    host->HaltAdapter(adapter);
+    bus.Detach(isa);
+    EXPECT_EQ(Violations(), std::vector<std::string>{});
 }
 
 TEST_F(Host, AccessesOutsideWhatWasClaimedReadAllOnesAndAreReported) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "bus/bus.h"
 #include "machine/driver_package.h"
 #include "machine/station.h"
 #include "ndis/host.h"
@@ -51,8 +52,9 @@ class Machine {
     win32::WindowsVersion version_;
     DriverPackage driver_;
     win32::Registry registry_;
-    // The stations' cards outlive the host that drives them.
+    // The stations' cards outlive the bus they sit on, and the bus the host that drives them.
     std::vector<std::unique_ptr<Station>> stations_;
+    bus::Bus bus_;
     ndis::NdisHost host_;
     bool driver_loaded_ = false;
 };

@@ -1,8 +1,9 @@
 #pragma once
 
-// The NDIS host: loads a miniport, creates its adapters from machine descriptions, calls the
-// driver's handlers one at a time, delivers interrupts and timers on the virtual clock, and
-// checks and records what the driver does.
+// The NDIS host: loads a miniport, creates its adapters on the machine's bus, calls each
+// adapter's handlers one at a time through its work queue, delivers interrupts and timers on the
+// virtual clock, stands in for the protocol bound to each adapter, and checks and records what
+// the driver does.
 
 #include <functional>
 #include <memory>
@@ -13,7 +14,11 @@
 #include "ndis/machine_adapter.h"
 #include "ndis/module.h"
 #include "ndis/ndis_miniport.h"
+#include "ndis/protocol_binding.h"
 
+namespace hvw::bus {
+class Bus;
+}
 namespace hvw::sim {
 class Scheduler;
 }
@@ -27,7 +32,9 @@ class Host;  // the host's internals, shared with the NDIS entry points
 
 class NdisHost {
   public:
-    NdisHost(sim::Scheduler& scheduler, win32::Registry& registry, WindowsVersion family);
+    // The bus holds the adapters' hardware; it must outlive the host.
+    NdisHost(sim::Scheduler& scheduler, win32::Registry& registry, bus::Bus& bus,
+             WindowsVersion family);
     ~NdisHost();
     NdisHost(const NdisHost&) = delete;
     NdisHost& operator=(const NdisHost&) = delete;
@@ -58,7 +65,10 @@ class NdisHost {
     void RunInDriver(const std::function<void()>& call);
 
     const std::vector<ErrorLogEntry>& ErrorLog() const;
-    const std::vector<StatusIndication>& Indications() const;
+    // The protocol bound to the adapter: what it was told, and the way to send and ask.
+    ProtocolBinding& Binding(NDIS_HANDLE adapter);
+    // The status indications of every adapter's binding, in adapter order.
+    std::vector<StatusIndication> Indications() const;
     const std::vector<ResetCompletion>& ResetCompletions() const;
     const std::vector<Violation>& Violations() const;
     std::vector<LiveAllocation> LiveAllocations() const;

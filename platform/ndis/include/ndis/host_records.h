@@ -30,9 +30,11 @@ struct ResetCompletion {
     friend bool operator==(const ResetCompletion&, const ResetCompletion&) = default;
 };
 
+// Something the driver took from NDIS and has not given back.
 struct LiveAllocation {
-    ULONG tag = 0;
-    UINT length = 0;
+    ULONG tag = 0;                     // pool memory
+    UINT length = 0;                   // bytes; descriptors for a packet or buffer pool
+    std::string what = "pool memory";  // or "packet pool", "packet", "buffer pool", "buffer"
 };
 
 // One broken rule of the miniport interface, as a verifier would report it.

@@ -6,13 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "bus/bus.h"
 #include "ndis/ndis_resources.h"
 #include "ndis/ndis_types.h"
 #include "win32/windows_version.h"
-
-namespace hvw::card {
-class MacController;
-}
 
 namespace hvw::ndis {
 
@@ -38,10 +35,9 @@ struct ResourceDescriptor {
 };
 
 struct AdapterDescription {
-    hvw::card::MacController* card = nullptr;  // the hardware; must outlive the adapter
-    std::string registry_key;                  // full path of the key NDIS reads parameters from
-    // What NdisMQueryAdapterResources reports. None: the list the bus would give for the card
-    // (its PCI header on PCI, its ports and interrupt elsewhere).
+    bus::SlotId slot = 0;      // where the hardware sits on the host's bus
+    std::string registry_key;  // full path of the key NDIS reads parameters from
+    // What NdisMQueryAdapterResources reports. None: what the bus assigned to the slot.
     std::optional<std::vector<ResourceDescriptor>> resources;
     // The media NDIS offers in MiniportInitialize, in this order.
     std::vector<NDIS_MEDIUM> media = {NdisMedium802_3};

@@ -8,6 +8,8 @@
 #include "ndis/ndis_interrupt.h"
 #include "ndis/ndis_memory.h"
 #include "ndis/ndis_miniport.h"
+#include "ndis/ndis_packet.h"
 #include "ndis/ndis_resources.h"
+#include "ndis/ndis_send_receive.h"
 #include "ndis/ndis_timer.h"
 #include "ndis/ndis_types.h"

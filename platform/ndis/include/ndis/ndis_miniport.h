@@ -7,6 +7,10 @@
 // The driver's own per-adapter context; NDIS keeps it and passes it back to every handler.
 using NDIS_MINIPORT_CONTEXT = void*;
 
+struct NDIS_PACKET;  // ndis/ndis_packet.h
+using PNDIS_PACKET = NDIS_PACKET*;
+using PPNDIS_PACKET = PNDIS_PACKET*;
+
 using W_HALT_HANDLER = void (*)(NDIS_MINIPORT_CONTEXT context);
 using W_INITIALIZE_HANDLER = NDIS_STATUS (*)(PNDIS_STATUS open_error_status,
                                              PUINT selected_medium_index, PNDIS_MEDIUM medium_array,
@@ -27,6 +31,24 @@ using W_SET_INFORMATION_HANDLER = NDIS_STATUS (*)(NDIS_MINIPORT_CONTEXT context,
                                                   void* buffer, ULONG length, PULONG bytes_read,
                                                   PULONG bytes_needed);
 using W_CHECK_FOR_HANG_HANDLER = BOOLEAN (*)(NDIS_MINIPORT_CONTEXT context);
+using W_RECONFIGURE_HANDLER = NDIS_STATUS (*)(PNDIS_STATUS open_error_status,
+                                              NDIS_MINIPORT_CONTEXT context,
+                                              NDIS_HANDLE wrapper_configuration_context);
+// One packet; PENDING: the miniport completes it later with NdisMSendComplete.
+using W_SEND_HANDLER = NDIS_STATUS (*)(NDIS_MINIPORT_CONTEXT context, PNDIS_PACKET packet,
+                                       UINT flags);
+// Copies from the frame being indicated (named by the receive context) into the packet.
+using W_TRANSFER_DATA_HANDLER = NDIS_STATUS (*)(PNDIS_PACKET packet, PUINT bytes_transferred,
+                                                NDIS_MINIPORT_CONTEXT context,
+                                                NDIS_HANDLE receive_context, UINT byte_offset,
+                                                UINT bytes_to_transfer);
+using W_RETURN_PACKET_HANDLER = void (*)(NDIS_MINIPORT_CONTEXT context, PNDIS_PACKET packet);
+using W_SEND_PACKETS_HANDLER = void (*)(NDIS_MINIPORT_CONTEXT context, PPNDIS_PACKET packets,
+                                        UINT number_of_packets);
+using W_ALLOCATE_COMPLETE_HANDLER = void (*)(NDIS_MINIPORT_CONTEXT context, void* virtual_address,
+                                             NDIS_PHYSICAL_ADDRESS* physical_address, ULONG length,
+                                             void* allocation_context);
+using W_CANCEL_SEND_PACKETS_HANDLER = void (*)(NDIS_MINIPORT_CONTEXT context, void* cancel_id);
 using ADAPTER_SHUTDOWN_HANDLER = void (*)(void* shutdown_context);
 
 enum NDIS_DEVICE_PNP_EVENT : ULONG {
@@ -45,7 +67,9 @@ using W_PNP_EVENT_NOTIFY_HANDLER = void (*)(NDIS_MINIPORT_CONTEXT context,
                                             ULONG information_length);
 
 // The handler table of NDIS 5.1. Under NDIS 5.0 the PnP and shutdown handlers are not part of
-// it: NDIS ignores them and the shutdown handler is registered separately.
+// it: NDIS ignores them and the shutdown handler is registered separately. The handlers of
+// connection-oriented miniports, which sit before CancelSendPacketsHandler, are left out: this
+// host serves connectionless miniports only.
 struct NDIS_MINIPORT_CHARACTERISTICS {
     UCHAR MajorNdisVersion;
     UCHAR MinorNdisVersion;
@@ -59,15 +83,17 @@ struct NDIS_MINIPORT_CHARACTERISTICS {
     W_INITIALIZE_HANDLER InitializeHandler;
     W_ISR_HANDLER ISRHandler;
     W_QUERY_INFORMATION_HANDLER QueryInformationHandler;
-    void* ReconfigureHandler;
+    W_RECONFIGURE_HANDLER ReconfigureHandler;
     W_RESET_HANDLER ResetHandler;
-    void* SendHandler;
+    W_SEND_HANDLER SendHandler;
     W_SET_INFORMATION_HANDLER SetInformationHandler;
-    void* TransferDataHandler;
-    void* ReturnPacketHandler;
-    void* SendPacketsHandler;
-    void* AllocateCompleteHandler;
-    void* CancelSendPacketsHandler;
+    W_TRANSFER_DATA_HANDLER TransferDataHandler;
+    // NDIS 4 and later.
+    W_RETURN_PACKET_HANDLER ReturnPacketHandler;
+    W_SEND_PACKETS_HANDLER SendPacketsHandler;
+    W_ALLOCATE_COMPLETE_HANDLER AllocateCompleteHandler;
+    // NDIS 5.1.
+    W_CANCEL_SEND_PACKETS_HANDLER CancelSendPacketsHandler;
     W_PNP_EVENT_NOTIFY_HANDLER PnPEventNotifyHandler;
     ADAPTER_SHUTDOWN_HANDLER AdapterShutdownHandler;
 };
@@ -104,5 +130,8 @@ void NdisWriteErrorLogEntry(NDIS_HANDLE handle, NDIS_ERROR_CODE error_code, ULON
 void NdisMIndicateStatus(NDIS_HANDLE miniport_adapter_handle, NDIS_STATUS status,
                          void* status_buffer, UINT status_buffer_size);
 void NdisMIndicateStatusComplete(NDIS_HANDLE miniport_adapter_handle);
+// Complete a request the query or set handler answered PENDING.
+void NdisMQueryInformationComplete(NDIS_HANDLE miniport_adapter_handle, NDIS_STATUS status);
+void NdisMSetInformationComplete(NDIS_HANDLE miniport_adapter_handle, NDIS_STATUS status);
 void NdisMResetComplete(NDIS_HANDLE miniport_adapter_handle, NDIS_STATUS status,
                         BOOLEAN addressing_reset);

@@ -1,0 +1,115 @@
+#pragma once
+
+// The protocol bound to one adapter, standing in for the network stack above the miniport: it
+// records every indication the miniport makes, sends packets and makes information requests,
+// and NDIS between them queues, retries and completes as it does for a serialised miniport.
+
+#include <deque>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "ndis/host_records.h"
+#include "ndis/ndis_packet.h"
+
+namespace hvw::ndis {
+
+class Host;
+
+struct ReceiveIndication {
+    std::vector<UCHAR> header;
+    std::vector<UCHAR> lookahead;
+    UINT packet_size = 0;  // of the data after the header
+    // What TransferData answered and delivered, when the protocol asked for it.
+    std::optional<NDIS_STATUS> transfer_status;
+    std::vector<UCHAR> transferred;
+};
+
+struct SendCompletion {
+    const NDIS_PACKET* packet = nullptr;
+    NDIS_STATUS status = 0;
+    friend bool operator==(const SendCompletion&, const SendCompletion&) = default;
+};
+
+enum class RequestKind { kQuery, kSet };
+
+struct RequestCompletion {
+    RequestKind kind = RequestKind::kQuery;
+    ULONG oid = 0;
+    NDIS_STATUS status = 0;
+    std::vector<UCHAR> data;  // a query's answer: the bytes written
+    ULONG bytes_done = 0;     // written (query) or read (set)
+    ULONG bytes_needed = 0;
+    bool pended = false;  // completed through NdisM...InformationComplete
+};
+
+class ProtocolBinding {
+  public:
+    ProtocolBinding(Host& host, NDIS_HANDLE adapter) : host_(host), adapter_(adapter) {}
+
+    // NdisSend: the packet stays the caller's until its completion is recorded. NDIS holds it
+    // while the miniport is busy or out of resources, and retries after
+    // NdisMSendResourcesAvailable or the next completion. Sends and requests that come to an
+    // adapter that no longer runs complete with NDIS_STATUS_FAILURE.
+    void Send(NDIS_PACKET* packet);
+    // NdisRequest: one request at a time reaches the miniport; the rest wait in order. While a
+    // reset is pending NDIS holds sends and requests both.
+    void Query(ULONG oid, ULONG buffer_length);
+    void Set(ULONG oid, std::vector<UCHAR> data);
+    // Every receive from now on asks TransferData for `bytes` bytes from `offset` of the data.
+    void TransferOnReceive(UINT offset, UINT bytes);
+
+    const std::vector<StatusIndication>& Indications() const { return indications_; }
+    const std::vector<ReceiveIndication>& Receives() const { return receives_; }
+    int ReceiveCompletes() const { return receive_completes_; }
+    const std::vector<SendCompletion>& SendCompletions() const { return send_completions_; }
+    const std::vector<RequestCompletion>& RequestCompletions() const { return requests_done_; }
+    // Packets given to the miniport that it has not completed, and requests it has not answered.
+    std::size_t SendsInMiniport() const { return in_miniport_.size(); }
+    bool RequestPending() const { return pending_request_ != nullptr; }
+
+  private:
+    friend class Host;
+    struct Request {
+        RequestKind kind = RequestKind::kQuery;
+        ULONG oid = 0;
+        std::vector<UCHAR> buffer;
+        ULONG bytes_done = 0;
+        ULONG bytes_needed = 0;
+    };
+
+    // What the miniport tells NDIS, through the host.
+    void OnStatus(NDIS_STATUS status, bool complete);
+    void OnReceive(NDIS_HANDLE receive_context, const void* header, UINT header_size,
+                   const void* lookahead, UINT lookahead_size, UINT packet_size);
+    void OnReceiveComplete();
+    void OnSendComplete(NDIS_PACKET* packet, NDIS_STATUS status);
+    void OnSendResourcesAvailable();
+    void OnRequestComplete(RequestKind kind, NDIS_STATUS status);
+    void OnResetComplete();
+    // What a halt leaves behind, as complaints.
+    void CheckHalted();
+
+    void SendNow(NDIS_PACKET* packet);
+    void SendWaiting();
+    void FailWaitingSends();
+    void StartNextRequest();
+    void Finish(std::unique_ptr<Request> request, NDIS_STATUS status, bool pended);
+
+    Host& host_;
+    NDIS_HANDLE adapter_;
+    std::vector<StatusIndication> indications_;
+    std::vector<ReceiveIndication> receives_;
+    int receive_completes_ = 0;
+    std::vector<SendCompletion> send_completions_;
+    std::vector<RequestCompletion> requests_done_;
+
+    std::deque<NDIS_PACKET*> waiting_sends_;
+    bool out_of_resources_ = false;
+    std::vector<NDIS_PACKET*> in_miniport_;
+    std::deque<std::unique_ptr<Request>> waiting_requests_;
+    std::unique_ptr<Request> pending_request_;
+    std::optional<std::pair<UINT, UINT>> transfer_;
+};
+
+}  // namespace hvw::ndis

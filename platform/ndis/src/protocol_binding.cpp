@@ -1,0 +1,209 @@
+#include "ndis/protocol_binding.h"
+
+#include <algorithm>
+
+#include "host_internal.h"
+
+namespace hvw::ndis {
+namespace {
+
+constexpr UCHAR kFreshPattern = 0xCD;
+
+}  // namespace
+
+void ProtocolBinding::Send(NDIS_PACKET* packet) {
+    host_.Submit(adapter_, [this, packet] {
+        if (!host_.IsRunning(adapter_)) {
+            send_completions_.push_back({packet, NDIS_STATUS_FAILURE});
+            return;
+        }
+        if (out_of_resources_ || host_.IsResetPending(adapter_) || !waiting_sends_.empty()) {
+            waiting_sends_.push_back(packet);
+            return;
+        }
+        SendNow(packet);
+    });
+}
+
+// A packet the miniport answers at once (anything but PENDING) is complete, except that
+// RESOURCES hands it back to NDIS, which keeps it at the head of its queue.
+void ProtocolBinding::SendNow(NDIS_PACKET* packet) {
+    in_miniport_.push_back(packet);
+    const NDIS_STATUS status = host_.CallSend(adapter_, packet);
+    if (status == NDIS_STATUS_PENDING) {
+        return;
+    }
+    const auto held = std::find(in_miniport_.begin(), in_miniport_.end(), packet);
+    if (held == in_miniport_.end()) {
+        host_.Complain(adapter_, "send completed and also answered");
+        return;
+    }
+    in_miniport_.erase(held);
+    if (status == NDIS_STATUS_RESOURCES) {
+        waiting_sends_.push_front(packet);
+        out_of_resources_ = true;
+        return;
+    }
+    send_completions_.push_back({packet, status});
+}
+
+void ProtocolBinding::SendWaiting() {
+    if (!host_.IsRunning(adapter_)) {
+        FailWaitingSends();
+        return;
+    }
+    while (!out_of_resources_ && !host_.IsResetPending(adapter_) && !waiting_sends_.empty()) {
+        NDIS_PACKET* packet = waiting_sends_.front();
+        waiting_sends_.pop_front();
+        SendNow(packet);
+    }
+}
+
+void ProtocolBinding::OnSendComplete(NDIS_PACKET* packet, NDIS_STATUS status) {
+    const auto held = std::find(in_miniport_.begin(), in_miniport_.end(), packet);
+    if (held == in_miniport_.end()) {
+        host_.Complain(adapter_, "send completed for a packet the miniport does not hold");
+        return;
+    }
+    in_miniport_.erase(held);
+    send_completions_.push_back({packet, status});
+    OnSendResourcesAvailable();
+}
+
+void ProtocolBinding::OnSendResourcesAvailable() {
+    out_of_resources_ = false;
+    if (!waiting_sends_.empty()) {
+        host_.Submit(adapter_, [this] { SendWaiting(); });
+    }
+}
+
+void ProtocolBinding::Query(ULONG oid, ULONG buffer_length) {
+    auto request = std::make_unique<Request>();
+    request->kind = RequestKind::kQuery;
+    request->oid = oid;
+    request->buffer.assign(buffer_length, kFreshPattern);
+    waiting_requests_.push_back(std::move(request));
+    host_.Submit(adapter_, [this] { StartNextRequest(); });
+}
+
+void ProtocolBinding::Set(ULONG oid, std::vector<UCHAR> data) {
+    auto request = std::make_unique<Request>();
+    request->kind = RequestKind::kSet;
+    request->oid = oid;
+    request->buffer = std::move(data);
+    waiting_requests_.push_back(std::move(request));
+    host_.Submit(adapter_, [this] { StartNextRequest(); });
+}
+
+void ProtocolBinding::StartNextRequest() {
+    if (pending_request_ || waiting_requests_.empty() || host_.IsResetPending(adapter_)) {
+        return;
+    }
+    if (!host_.IsRunning(adapter_)) {
+        std::unique_ptr<Request> request = std::move(waiting_requests_.front());
+        waiting_requests_.pop_front();
+        Finish(std::move(request), NDIS_STATUS_FAILURE, false);
+        return;
+    }
+    pending_request_ = std::move(waiting_requests_.front());
+    waiting_requests_.pop_front();
+    Request& request = *pending_request_;
+    const NDIS_STATUS status = host_.CallRequest(
+        adapter_, request.kind, request.oid, request.buffer.data(),
+        static_cast<ULONG>(request.buffer.size()), &request.bytes_done, &request.bytes_needed);
+    if (status == NDIS_STATUS_PENDING) {
+        return;
+    }
+    if (!pending_request_) {
+        host_.Complain(adapter_, "request completed and also answered");
+        return;
+    }
+    Finish(std::move(pending_request_), status, false);
+}
+
+void ProtocolBinding::OnRequestComplete(RequestKind kind, NDIS_STATUS status) {
+    if (!pending_request_ || pending_request_->kind != kind) {
+        host_.Complain(adapter_, kind == RequestKind::kQuery
+                                     ? "query completed without a pended query"
+                                     : "set completed without a pended set");
+        return;
+    }
+    Finish(std::move(pending_request_), status, true);
+}
+
+void ProtocolBinding::Finish(std::unique_ptr<Request> request, NDIS_STATUS status, bool pended) {
+    RequestCompletion done{request->kind,       request->oid,          status, {},
+                           request->bytes_done, request->bytes_needed, pended};
+    if (request->kind == RequestKind::kQuery && status == NDIS_STATUS_SUCCESS) {
+        const std::size_t written =
+            std::min<std::size_t>(request->bytes_done, request->buffer.size());
+        done.data.assign(request->buffer.begin(), request->buffer.begin() + written);
+    }
+    requests_done_.push_back(std::move(done));
+    if (!waiting_requests_.empty()) {
+        host_.Submit(adapter_, [this] { StartNextRequest(); });
+    }
+}
+
+// What NDIS held during the reset goes on, in order.
+void ProtocolBinding::OnResetComplete() {
+    host_.Submit(adapter_, [this] { SendWaiting(); });
+    host_.Submit(adapter_, [this] { StartNextRequest(); });
+}
+
+void ProtocolBinding::TransferOnReceive(UINT offset, UINT bytes) {
+    transfer_ = std::make_pair(offset, bytes);
+}
+
+void ProtocolBinding::OnStatus(NDIS_STATUS status, bool complete) {
+    indications_.push_back({adapter_, status, complete});
+}
+
+// The protocol looks at the indication on the miniport's stack, and copies the rest of the
+// frame with TransferData there, as a protocol does.
+void ProtocolBinding::OnReceive(NDIS_HANDLE receive_context, const void* header, UINT header_size,
+                                const void* lookahead, UINT lookahead_size, UINT packet_size) {
+    ReceiveIndication& receive = receives_.emplace_back();
+    const auto* header_bytes = static_cast<const UCHAR*>(header);
+    const auto* lookahead_bytes = static_cast<const UCHAR*>(lookahead);
+    receive.header.assign(header_bytes, header_bytes + header_size);
+    receive.lookahead.assign(lookahead_bytes, lookahead_bytes + lookahead_size);
+    receive.packet_size = packet_size;
+    if (!transfer_) {
+        return;
+    }
+    std::vector<UCHAR> data(transfer_->second, kFreshPattern);
+    NDIS_BUFFER buffer{nullptr, data.data(), static_cast<UINT>(data.size()), 0};
+    NDIS_PACKET packet{};
+    NdisChainBufferAtBack(&packet, &buffer);
+    UINT transferred = 0;
+    receive.transfer_status = host_.CallTransferData(
+        adapter_, &packet, &transferred, receive_context, transfer_->first, transfer_->second);
+    data.resize(std::min<std::size_t>(transferred, data.size()));
+    receive.transferred = std::move(data);
+}
+
+void ProtocolBinding::OnReceiveComplete() {
+    ++receive_completes_;
+}
+
+void ProtocolBinding::FailWaitingSends() {
+    for (NDIS_PACKET* packet : waiting_sends_) {
+        send_completions_.push_back({packet, NDIS_STATUS_FAILURE});
+    }
+    waiting_sends_.clear();
+}
+
+// Sends NDIS still holds go back to the protocol failed; what the miniport holds is its fault.
+void ProtocolBinding::CheckHalted() {
+    FailWaitingSends();
+    if (!in_miniport_.empty()) {
+        host_.Complain(adapter_, "halted with " + std::to_string(in_miniport_.size()) +
+                                     " sends not completed");
+    }
+    if (pending_request_) {
+        host_.Complain(adapter_, "halted with a request not completed");
+    }
+}
+
+}  // namespace hvw::ndis
