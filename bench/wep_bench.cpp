@@ -8,15 +8,14 @@
 
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "hvxwnds/md5.h"
 #include "hvxwnds/wep.h"
+#include "ratio_report.h"
 
 namespace {
 
@@ -248,53 +247,9 @@ void RegisterPairs() {
         ->DisplayAggregatesOnly();
 }
 
-// Reports as usual, then pairs the median of every "Ours..." run with its "Peer..." twin's.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const auto& run : runs) {
-            if (!run.error_occurred && run.run_type == Run::RT_Aggregate &&
-                run.aggregate_name == "median") {
-                timePerIteration_[run.run_name.str()] = run.GetAdjustedCPUTime();
-            }
-        }
-    }
-
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        std::printf("\nours / peer (time per operation)\n");
-        for (const auto& [name, ours] : timePerIteration_) {
-            if (name.rfind("Ours", 0) != 0) {
-                continue;
-            }
-            const auto peer = timePerIteration_.find("Peer" + name.substr(4));
-            if (peer != timePerIteration_.end() && peer->second > 0) {
-                std::printf("  %-48s %5.2f\n", name.substr(4).c_str(), ours / peer->second);
-            }
-        }
-    }
-
-  private:
-    std::map<std::string, double> timePerIteration_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Random interleaving spreads the repetitions of ours and the peer's over the same stretch of
-    // time, so load from elsewhere on the machine hits both alike. Given flags still win.
-    std::vector<char*> arguments(argv, argv + argc);
-    std::string interleave = "--benchmark_enable_random_interleaving=true";
-    arguments.insert(arguments.begin() + 1, interleave.data());
-    int count = static_cast<int>(arguments.size());
-    benchmark::Initialize(&count, arguments.data());
-    if (benchmark::ReportUnrecognizedArguments(count, arguments.data())) {
-        return 1;
-    }
-    RegisterPairs();
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return hvw::bench::RunPairs(argc, argv, RegisterPairs,
+                                hvw::bench::RatioReporter("Peer", "operation"));
 }

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <functional>
 #include <map>
 #include <random>
@@ -16,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "ratio_report.h"
 #include "sim/scheduler.h"
 
 namespace {
@@ -222,57 +222,9 @@ void RegisterPairs() {
     }
 }
 
-// Reports as usual, then pairs the median of every "Ours..." run with its "Reference..." twin's.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const auto& run : runs) {
-            if (!run.error_occurred && run.run_type == Run::RT_Aggregate &&
-                run.aggregate_name == "median") {
-                timePerIteration_[run.run_name.str()] = run.GetAdjustedCPUTime();
-            }
-        }
-    }
-
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const std::string ours = "Ours";
-        const std::string reference = "Reference";
-        std::printf("\nours / reference (time per event)\n");
-        for (const auto& [name, time] : timePerIteration_) {
-            if (name.rfind(ours, 0) != 0) {
-                continue;
-            }
-            const std::string operation = name.substr(ours.size());
-            const auto twin = timePerIteration_.find(reference + operation);
-            if (twin != timePerIteration_.end() && twin->second > 0) {
-                std::printf("  %-48s %5.2f\n", operation.c_str(), time / twin->second);
-            }
-        }
-    }
-
-  private:
-    std::map<std::string, double> timePerIteration_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Random interleaving spreads the repetitions of ours and the reference's over the same
-    // stretch of time, so load from elsewhere on the machine hits both alike. Given flags still
-    // win.
-    std::vector<char*> arguments(argv, argv + argc);
-    std::string interleave = "--benchmark_enable_random_interleaving=true";
-    arguments.insert(arguments.begin() + 1, interleave.data());
-    int count = static_cast<int>(arguments.size());
-    benchmark::Initialize(&count, arguments.data());
-    if (benchmark::ReportUnrecognizedArguments(count, arguments.data())) {
-        return 1;
-    }
-    RegisterPairs();
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return hvw::bench::RunPairs(argc, argv, RegisterPairs,
+                                hvw::bench::RatioReporter("Reference", "event"));
 }
