@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "air/data_frames.h"
+
 namespace hvw::air {
 namespace {
 
@@ -123,6 +125,41 @@ TEST(FramesTest, BodyParsersRefuseShortFixedFieldsAndBadElements) {
     Bytes bss(12, 0);
     bss.insert(bss.end(), {0, 5, 'a'});
     EXPECT_FALSE(ParseBssBody(bss));
+}
+
+TEST(DataFramesTest, AddressesFollowTheDirectionAndTheBodyIsRfc1042) {
+    const MacAddress wired{{0x02, 0xEE, 0, 0, 0, 1}};
+    const EthernetFrame frame{wired, kStation, 0x0806, {0xDE, 0xAD}};
+    const struct {
+        DataDirection direction;
+        std::uint8_t flags;
+        MacAddress a1, a2, a3;
+    } cases[] = {
+        {DataDirection::kToDistribution, fc_flag::kToDs, kAp, kStation, wired},
+        {DataDirection::kFromDistribution, fc_flag::kFromDs, wired, kAp, kStation},
+        {DataDirection::kWithinIbss, 0, wired, kStation, kAp},
+    };
+    for (const auto& c : cases) {
+        const Bytes bytes = BuildDataFrame(c.direction, kAp, frame);
+        EXPECT_EQ(Bytes(bytes.begin() + 24, bytes.end()),
+                  (Bytes{0xAA, 0xAA, 0x03, 0, 0, 0, 0x08, 0x06, 0xDE, 0xAD}));
+        const auto view = ParseFrame(bytes);
+        ASSERT_TRUE(view);
+        EXPECT_EQ(bytes[0], 0x08);
+        EXPECT_EQ(view->header.control.flags, c.flags);
+        EXPECT_EQ(view->header.address1, c.a1);
+        EXPECT_EQ(view->header.address2, c.a2);
+        EXPECT_EQ(view->header.address3, c.a3);
+        EXPECT_EQ(EthernetFromData(*view), frame);
+    }
+    const Bytes wire = EthernetBytes(frame);
+    EXPECT_EQ(wire.size(), 16u);
+    EXPECT_EQ(wire[12], 0x08);
+    EXPECT_EQ(ParseEthernet(wire), frame);
+    EXPECT_FALSE(ParseEthernet(std::span(wire).first(13)));
+    Bytes no_snap = BuildDataFrame(DataDirection::kWithinIbss, kAp, frame);
+    no_snap[24] = 0x42;
+    EXPECT_FALSE(EthernetFromData(*ParseFrame(no_snap)));
 }
 
 }  // namespace
