@@ -69,6 +69,7 @@ class AccessPoint : public RadioListener {
 
     const std::map<MacAddress, StationEntry>& Stations() const { return stations_; }
     const AccessPointConfig& Config() const { return config_; }
+    RadioId Radio() const { return radio_; }
     std::uint64_t BeaconsSent() const { return beacons_sent_; }
 
     void OnReceive(const ReceivedFrame& frame) override;

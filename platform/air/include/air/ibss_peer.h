@@ -45,6 +45,7 @@ class IbssPeer : public RadioListener {
     void Send(const EthernetFrame& frame);
 
     const IbssPeerConfig& Config() const { return config_; }
+    RadioId Radio() const { return radio_; }
     std::uint64_t BeaconsSent() const { return beacons_sent_; }
 
     void OnReceive(const ReceivedFrame& frame) override;
