@@ -39,7 +39,8 @@ TEST(FramesTest, BeaconHasTheStandardLayoutByteForByte) {
 TEST(FramesTest, AckIsFrameControlDurationAndReceiver) {
     EXPECT_EQ(BuildAck(kStation),
               (Bytes{0xD4, 0x00, 0x00, 0x00, 0x02, 0x48, 0x56, 0x24, 0x10, 0x01}));
-    const auto view = ParseFrame(BuildAck(kStation));
+    const Bytes ack = BuildAck(kStation);
+    const auto view = ParseFrame(ack);
     ASSERT_TRUE(view);
     EXPECT_TRUE(view->header.control.Is(FrameType::kControl, subtype::kAck));
     EXPECT_EQ(view->header.address1, kStation);
@@ -55,7 +56,8 @@ TEST(FramesTest, HeadersRoundTripWithThreeOrFourAddresses) {
     header.address3 = MacAddress::Broadcast();
     header.sequence_control = 0x1230;
     const Bytes body = {1, 2, 3};
-    auto view = ParseFrame(BuildFrame(header, body));
+    const Bytes three = BuildFrame(header, body);
+    auto view = ParseFrame(three);
     ASSERT_TRUE(view);
     EXPECT_EQ(view->header, header);
     EXPECT_EQ(Bytes(view->body.begin(), view->body.end()), body);
