@@ -204,5 +204,70 @@ TEST(PcapMonitorTest, TsharkReadsEveryFrameWithItsTimeKindAndFields) {
     EXPECT_GT(retries, 0u);
 }
 
+// tshark, given the key, undoes our WEP: the shared-key answer shows the AP's challenge, and the
+// data frames both ways their LLC type.
+TEST(PcapMonitorTest, TsharkDecryptsOurWepWithTheKey) {
+    if (std::system("command -v tshark >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "tshark is not installed (scripts/test installs it)";
+    }
+    const std::string path = TempFile("air_wep.pcap");
+    const Bytes key = {0x11, 0x22, 0x33, 0x44, 0x55};
+    Bytes challenge;
+    {
+        sim::Scheduler clock;
+        Medium medium(clock);
+        PcapMonitor monitor(medium, path);
+        AccessPointConfig config;
+        config.bssid = kBssid;
+        config.ssid = "lab";
+        config.privacy = true;
+        config.keys[0] = key;
+        AccessPoint ap(medium, config);
+        testing::RecordingRadio station(clock);
+        const RadioId radio = medium.Attach(Station(1), 1, station);
+        const auto send = [&](const AuthenticationBody& body) {
+            return ManagementFrame(subtype::kAuthentication, kBssid, Station(1), kBssid,
+                                   Encode(body));
+        };
+        medium.Transmit(radio, send({1, 1, 0, {}}));
+        clock.Advance(20'000);
+        ASSERT_EQ(station.heard.size(), 1u);
+        challenge = *ParseAuthenticationBody(ParseFrame(station.heard[0].bytes)->body)->challenge;
+        WepFrames wep;
+        medium.Transmit(radio, wep.Protect(send({1, 3, 0, challenge}), key, 0, {7, 8, 9}));
+        clock.Advance(20'000);
+        AssociationRequestBody request;
+        request.elements.ssid = "lab";
+        request.elements.rates = {0x82};
+        medium.Transmit(radio, ManagementFrame(subtype::kAssociationRequest, kBssid, Station(1),
+                                               kBssid, Encode(request)));
+        clock.Advance(20'000);
+        ASSERT_EQ(ap.Stations().at(Station(1)).state, StationState::kAssociated);
+        const EthernetFrame uplink{kBssid, Station(1), 0x0800, Bytes(40, 0x45)};
+        medium.Transmit(
+            radio, wep.Protect(BuildDataFrame(DataDirection::kToDistribution, kBssid, uplink), key,
+                               0, {7, 8, 10}));
+        ap.DeliverFromDistribution({Station(1), kBssid, 0x0806, Bytes(28, 0x01)});
+        clock.Advance(20'000);
+    }
+    const auto rows = Rows(RunTshark(
+        "-r " + path +
+        " -o wlan.enable_decryption:TRUE -o 'uat:80211_keys:\"wep\",\"1122334455\"'"
+        " -Y 'wlan.fc.protected == 1' -T fields -E separator=/t -e wlan.fc.type_subtype"
+        " -e wlan.wep.iv -e wlan.wep.key -e wlan.fixed.auth_seq -e wlan.tag.challenge_text"
+        " -e llc.type"));
+    ASSERT_EQ(rows.size(), 3u);
+    std::string challenge_hex;
+    for (const std::uint8_t byte : challenge) {
+        challenge_hex += Printf("%02x", byte);
+    }
+    EXPECT_EQ(rows[0],
+              (std::vector<std::string>{"0x000b", "0x070809", "0", "0x0003", challenge_hex, ""}));
+    EXPECT_EQ(rows[1], (std::vector<std::string>{"0x0020", "0x07080a", "0", "", "", "0x0800"}));
+    EXPECT_EQ(rows[2][0], "0x0020");
+    EXPECT_EQ(rows[2][2], "0");
+    EXPECT_EQ(rows[2][5], "0x0806");
+}
+
 }  // namespace
 }  // namespace hvw::air

@@ -48,7 +48,8 @@ class AccessPoint : public RadioListener {
   public:
     using DistributionHandler = std::function<void(const EthernetFrame&)>;
 
-    // Starts beaconing at the next multiple of the beacon interval.
+    // Starts beaconing at the next multiple of the beacon interval; a beacon's timestamp is that
+    // target time, and it goes out when the DCF lets it.
     AccessPoint(Medium& medium, AccessPointConfig config);
     ~AccessPoint() override;
     AccessPoint(const AccessPoint&) = delete;

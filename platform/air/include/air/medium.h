@@ -11,8 +11,9 @@
 //   channel is idle again. Every attempt draws a new backoff; CW starts at 31 and doubles (to
 //   1023) with every retry of the same frame.
 // - Collisions: transmissions that overlap in time on one channel are all lost at every
-//   receiver (all radios on a channel hear each other). Two radios whose countdowns end in the
-//   same microsecond collide, as under the real DCF.
+//   receiver (all radios on a channel hear each other, whatever their knobs; channels do not
+//   interfere with each other). Two radios whose countdowns end in the same microsecond
+//   collide, as under the real DCF.
 // - ACKs: a unicast management or data frame received intact is acknowledged by its addressee
 //   SIFS (10) after it ends, at the highest of 1 and 2 Mbit/s not above the frame's rate, with
 //   the frame's preamble, without contention. The sender waits SIFS, the ACK's airtime and one
