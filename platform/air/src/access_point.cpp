@@ -177,10 +177,9 @@ void AccessPoint::OnProbeRequest(const FrameView& frame) {
 void AccessPoint::OnAuthentication(const FrameView& frame, std::span<const std::uint8_t> raw) {
     const MacAddress station = frame.header.address2;
     const bool encrypted = (frame.header.control.flags & fc_flag::kProtected) != 0;
-    std::optional<std::vector<std::uint8_t>> plain;
     std::optional<AuthenticationBody> request;
     if (encrypted) {
-        plain = wep_.Unprotect(raw, config_.keys);
+        const auto plain = wep_.Unprotect(raw, config_.keys);
         const auto view = plain ? ParseFrame(*plain) : std::nullopt;
         request = view ? ParseAuthenticationBody(view->body) : std::nullopt;
         if (!request) {
@@ -197,42 +196,53 @@ void AccessPoint::OnAuthentication(const FrameView& frame, std::span<const std::
             return;
         }
     }
-    const bool open = request->algorithm == static_cast<std::uint16_t>(AuthAlgorithm::kOpenSystem);
-    const bool shared = request->algorithm == static_cast<std::uint16_t>(AuthAlgorithm::kSharedKey);
-    if ((open && !config_.open_system) || (shared && !config_.shared_key) || (!open && !shared) ||
-        (shared && config_.keys[config_.transmit_key].empty())) {
+    if (!AlgorithmAccepted(request->algorithm)) {
         AnswerAuthentication(station, *request, status::kUnsupportedAlgorithm);
+    } else if (request->sequence == 1) {
+        StartAuthentication(station, *request);
+    } else {
+        CheckChallengeAnswer(station, *request, encrypted);
+    }
+}
+
+bool AccessPoint::AlgorithmAccepted(std::uint16_t algorithm) const {
+    if (algorithm == static_cast<std::uint16_t>(AuthAlgorithm::kOpenSystem)) {
+        return config_.open_system;
+    }
+    return algorithm == static_cast<std::uint16_t>(AuthAlgorithm::kSharedKey) &&
+           config_.shared_key && !config_.keys[config_.transmit_key].empty();
+}
+
+void AccessPoint::StartAuthentication(MacAddress station, const AuthenticationBody& request) {
+    stations_.erase(station);
+    if (request.algorithm == static_cast<std::uint16_t>(AuthAlgorithm::kOpenSystem)) {
+        stations_[station] = StationEntry{};
+        AnswerAuthentication(station, request, status::kSuccess);
         return;
     }
-    if (request->sequence == 1) {
-        stations_.erase(station);
-        if (open) {
-            stations_[station] = StationEntry{};
-            AnswerAuthentication(station, *request, status::kSuccess);
-            return;
-        }
-        std::vector<std::uint8_t> challenge(kChallengeLength);
-        for (std::uint8_t& byte : challenge) {
-            byte = static_cast<std::uint8_t>(random_.Next());
-        }
-        StationEntry pending;
-        pending.challenge = challenge;
-        stations_[station] = pending;
-        AnswerAuthentication(station, *request, status::kSuccess, std::move(challenge));
-        return;
+    std::vector<std::uint8_t> challenge(kChallengeLength);
+    for (std::uint8_t& byte : challenge) {
+        byte = static_cast<std::uint8_t>(random_.Next());
     }
+    stations_[station].challenge = challenge;
+    AnswerAuthentication(station, request, status::kSuccess, std::move(challenge));
+}
+
+void AccessPoint::CheckChallengeAnswer(MacAddress station, const AuthenticationBody& answer,
+                                       bool encrypted) {
     const auto entry = stations_.find(station);
-    if (!shared || request->sequence != 3 || entry == stations_.end() || !entry->second.challenge) {
-        AnswerAuthentication(station, *request, status::kSequenceOutOfOrder);
+    if (answer.algorithm != static_cast<std::uint16_t>(AuthAlgorithm::kSharedKey) ||
+        answer.sequence != 3 || entry == stations_.end() || !entry->second.challenge) {
+        AnswerAuthentication(station, answer, status::kSequenceOutOfOrder);
         return;
     }
-    if (!encrypted || request->challenge != entry->second.challenge) {
+    if (!encrypted || answer.challenge != entry->second.challenge) {
         stations_.erase(entry);
-        AnswerAuthentication(station, *request, status::kChallengeFailure);
+        AnswerAuthentication(station, answer, status::kChallengeFailure);
         return;
     }
     entry->second.challenge.reset();
-    AnswerAuthentication(station, *request, status::kSuccess);
+    AnswerAuthentication(station, answer, status::kSuccess);
 }
 
 void AccessPoint::AnswerAuthentication(MacAddress to, const AuthenticationBody& request,

@@ -279,6 +279,26 @@ TEST_F(AccessPointTest, SharedKeyAuthenticationChecksTheEncryptedChallenge) {
     }
 }
 
+TEST_F(AccessPointTest, RefusesAuthenticationOutOfTurnOrByAnUnknownAlgorithm) {
+    Probe station(medium_, Station(1), 6);
+    const struct {
+        const char* what;
+        AuthenticationBody request;
+        std::uint16_t status;
+    } cases[] = {
+        {"unknown algorithm", {2, 1, 0, {}}, status::kUnsupportedAlgorithm},
+        {"answer without a challenge", {1, 3, 0, Bytes(128, 0)}, status::kSequenceOutOfOrder},
+        {"open system second step", {0, 3, 0, {}}, status::kSequenceOutOfOrder},
+    };
+    for (const auto& c : cases) {
+        station.SendManagement(subtype::kAuthentication, Encode(c.request));
+        Run();
+        EXPECT_EQ(station.LastAuthentication().sequence, c.request.sequence + 1) << c.what;
+        EXPECT_EQ(station.LastAuthentication().status, c.status) << c.what;
+        EXPECT_FALSE(ap_.Stations().contains(Station(1))) << c.what;
+    }
+}
+
 TEST_F(AccessPointTest, KnobsRefuseDeauthenticateAndSilenceTheAccessPoint) {
     Probe station(medium_, Station(1), 6);
     ap_.RefuseAssociation(status::kTooManyStations);

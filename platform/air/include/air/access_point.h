@@ -85,6 +85,9 @@ class AccessPoint : public RadioListener {
     void OnManagement(const FrameView& frame, std::span<const std::uint8_t> raw);
     void OnProbeRequest(const FrameView& frame);
     void OnAuthentication(const FrameView& frame, std::span<const std::uint8_t> raw);
+    bool AlgorithmAccepted(std::uint16_t algorithm) const;
+    void StartAuthentication(MacAddress station, const AuthenticationBody& request);
+    void CheckChallengeAnswer(MacAddress station, const AuthenticationBody& answer, bool encrypted);
     void AnswerAuthentication(MacAddress to, const AuthenticationBody& request,
                               std::uint16_t status,
                               std::optional<std::vector<std::uint8_t>> challenge = {});
