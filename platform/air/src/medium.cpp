@@ -267,20 +267,7 @@ void Medium::EndTransmission(std::uint64_t id) {
 void Medium::Deliver(const Transmission& transmission, RadioId id) {
     Radio& radio = radios_[id];
     if (id == transmission.sender || !radio.attached || !radio.enabled ||
-        radio.channel != transmission.channel) {
-        return;
-    }
-    if (random_.Chance(radio.knobs.loss)) {
-        ++counters_.lost;
-        return;
-    }
-    scratch_ = transmission.bytes;
-    if (random_.Chance(radio.knobs.corruption)) {
-        const std::uint32_t bit = random_.Below(static_cast<std::uint32_t>(scratch_.size() * 8));
-        scratch_[bit / 8] ^= static_cast<std::uint8_t>(1u << (bit % 8));
-        ++counters_.corrupted;
-    }
-    if (!fcs_.Check(scratch_)) {
+        radio.channel != transmission.channel || !ArrivesIntact(transmission, radio)) {
         return;
     }
     const std::span<const std::uint8_t> frame =
@@ -297,29 +284,54 @@ void Medium::Deliver(const Transmission& transmission, RadioId id) {
     if (!addressed && !receiver.IsGroup() && !radio.knobs.promiscuous) {
         return;
     }
-    int signal = radio.knobs.signal_dbm;
+    if (addressed && HasSequence(frame) && !AcknowledgeNew(id, frame, transmission)) {
+        return;
+    }
+    radio.listener->OnReceive({frame, transmission.rate, transmission.preamble,
+                               SignalAt(radio, frame), transmission.start});
+}
+
+bool Medium::ArrivesIntact(const Transmission& transmission, Radio& radio) {
+    if (random_.Chance(radio.knobs.loss)) {
+        ++counters_.lost;
+        return false;
+    }
+    scratch_ = transmission.bytes;
+    if (random_.Chance(radio.knobs.corruption)) {
+        const std::uint32_t bit = random_.Below(static_cast<std::uint32_t>(scratch_.size() * 8));
+        scratch_[bit / 8] ^= static_cast<std::uint8_t>(1u << (bit % 8));
+        ++counters_.corrupted;
+    }
+    return fcs_.Check(scratch_);
+}
+
+bool Medium::AcknowledgeNew(RadioId id, std::span<const std::uint8_t> frame,
+                            const Transmission& transmission) {
+    Radio& radio = radios_[id];
+    const MacAddress transmitter = AddressAt(frame, kAddress2Offset);
+    if (NeedsAck(frame)) {
+        SendAck(id, transmitter, transmission.rate, transmission.preamble);
+    }
+    const auto sequence = static_cast<std::uint16_t>(frame[kSequenceControlOffset] |
+                                                     (frame[kSequenceControlOffset + 1] << 8));
+    const auto last = radio.last_sequence.find(transmitter);
+    if ((frame[kFlagsOffset] & fc_flag::kRetry) && last != radio.last_sequence.end() &&
+        last->second == sequence) {
+        ++counters_.duplicates;
+        return false;
+    }
+    radio.last_sequence[transmitter] = sequence;
+    return true;
+}
+
+int Medium::SignalAt(const Radio& radio, std::span<const std::uint8_t> frame) const {
     if (HasSequence(frame)) {
-        const MacAddress transmitter = AddressAt(frame, kAddress2Offset);
-        if (const auto set = radio.signals.find(transmitter); set != radio.signals.end()) {
-            signal = set->second;
-        }
-        if (addressed) {
-            if (NeedsAck(frame)) {
-                SendAck(id, transmitter, transmission.rate, transmission.preamble);
-            }
-            const auto sequence = static_cast<std::uint16_t>(
-                frame[kSequenceControlOffset] | (frame[kSequenceControlOffset + 1] << 8));
-            const auto last = radio.last_sequence.find(transmitter);
-            if ((frame[kFlagsOffset] & fc_flag::kRetry) && last != radio.last_sequence.end() &&
-                last->second == sequence) {
-                ++counters_.duplicates;
-                return;
-            }
-            radio.last_sequence[transmitter] = sequence;
+        if (const auto set = radio.signals.find(AddressAt(frame, kAddress2Offset));
+            set != radio.signals.end()) {
+            return set->second;
         }
     }
-    radio.listener->OnReceive(
-        {frame, transmission.rate, transmission.preamble, signal, transmission.start});
+    return radio.knobs.signal_dbm;
 }
 
 void Medium::SendAck(RadioId from, MacAddress to, Rate rate, Preamble preamble) {

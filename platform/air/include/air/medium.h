@@ -137,7 +137,8 @@ class Medium {
     ReceiveKnobs& Knobs(RadioId radio);
     void SetSignal(RadioId receiver, MacAddress transmitter, int signal_dbm);
 
-    // Queues a frame (header and body, no FCS) behind the radio's earlier ones.
+    // Queues a frame (header and body, no FCS) behind the radio's earlier ones. One shorter than
+    // an ACK, or from a detached or switched-off radio, is reported dropped at once.
     void Transmit(RadioId radio, std::vector<std::uint8_t> frame, TransmitOptions options = {});
 
     void AddObserver(AirObserver& observer);
@@ -199,6 +200,12 @@ class Medium {
     void ChannelBecameBusy(Channel channel);
     void ChannelBecameIdle(Channel channel);
     void Deliver(const Transmission& transmission, RadioId receiver);
+    // Draws the receiver's loss and corruption; the frame it got is left in scratch_.
+    bool ArrivesIntact(const Transmission& transmission, Radio& radio);
+    // ACKs a frame addressed to the radio; false for a retry it already has.
+    bool AcknowledgeNew(RadioId radio, std::span<const std::uint8_t> frame,
+                        const Transmission& transmission);
+    int SignalAt(const Radio& radio, std::span<const std::uint8_t> frame) const;
     void SendAck(RadioId from, MacAddress to, Rate rate, Preamble preamble);
     void AckTimedOut(RadioId radio);
     void Finish(RadioId radio, TransmitOutcome outcome);
