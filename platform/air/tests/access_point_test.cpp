@@ -353,12 +353,20 @@ TEST_F(AccessPointTest, CarriesDataBetweenStationsAndTheDistributionSide) {
     EXPECT_EQ(relayed.header.address2, kBssid);
     EXPECT_EQ(EthernetFromData(relayed), in_bss);
 
+    const EthernetFrame group{MacAddress::Broadcast(), Station(1), 0x0806, {9}};
+    a.Send(BuildDataFrame(DataDirection::kToDistribution, kBssid, group));
+    Run();
+    ASSERT_EQ(wired.size(), 2u);
+    EXPECT_EQ(wired[1], group);
+    ASSERT_EQ(b.Data().size(), 2u);
+    EXPECT_EQ(EthernetFromData(b.Data()[1]), group);
+
     const EthernetFrame downlink{Station(1), kWired, 0x0800, {7}};
     ap_.DeliverFromDistribution(downlink);
     ap_.DeliverFromDistribution({Station(7), kWired, 0x0800, {8}});  // not associated: dropped
     Run();
-    ASSERT_EQ(a.Data().size(), 1u);
-    EXPECT_EQ(EthernetFromData(a.Data()[0]), downlink);
+    ASSERT_EQ(a.Data().size(), 2u);  // its own group frame came back from the AP first
+    EXPECT_EQ(EthernetFromData(a.Data()[1]), downlink);
 }
 
 AccessPointConfig PrivateConfig() {
