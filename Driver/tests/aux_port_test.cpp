@@ -29,11 +29,15 @@ hvw::card::CardProfile WithMemory(hvw::card::CardProfile profile) {
     return profile;
 }
 
-// One started adapter per access mode, the patched walk a mode of its own.
+// One started adapter per access mode, the patched walk a mode of its own, with what the
+// Part's edge cases expect of each.
 struct AccessCase {
     const char* name;
     hvw::card::CardProfile profile;
     bool patch;
+    USHORT pda_read_page;   // the page a read of 0x7F0000 leaves
+    USHORT pda_write_page;  // the page a write of 0x7F0000 leaves
+    bool uses_window;       // bit 31 reaches the second window
 };
 
 class AuxPort : public ::testing::TestWithParam<AccessCase> {
@@ -57,10 +61,6 @@ class AuxPort : public ::testing::TestWithParam<AccessCase> {
         Bytes out(bytes, 0xCD);
         EXPECT_TRUE(ReadAux(adapter, out.data(), address, static_cast<ULONG>(bytes / 2)));
         return out;
-    }
-    bool Patched() const { return GetParam().patch; }
-    bool Mapped() const {
-        return GetParam().profile.Attachment() == hvw::card::CardAttachment::kMemoryMapped;
     }
 
     TestMachine machine{WithMemory(GetParam().profile)};
@@ -97,12 +97,12 @@ TEST_P(AuxPort, ReadsLandWhereTheModeTakesThem) {
     WithOpenPort([&](AdapterContext& adapter) {
         EXPECT_EQ(Read(adapter, kGeneration2Flash.production_data, kPda.size()), kPda);
         EXPECT_EQ(Read(adapter, kSecondWindow | kGeneration2Flash.production_data, kPda.size()),
-                  Patched() ? nothing : kPda);
+                  GetParam().uses_window ? kPda : nothing);
         EXPECT_EQ(ReadRegister(adapter, REG_AUX_OFFSET) & AUX_OFFSET_SECOND_WINDOW, 0);
         // RAM in the first window, the image's first bytes at the same address in the second.
         machine.card.Firmware().PresetMemory(kRamStart, Bytes{1, 2, 3, 4});
         EXPECT_EQ(Read(adapter, kRamStart, 4), (Bytes{1, 2, 3, 4}));
-        if (!Patched()) {
+        if (GetParam().uses_window) {
             EXPECT_EQ(Read(adapter, kSecondWindow | kRamStart, 4), kImage);
         }
     });
@@ -118,27 +118,20 @@ TEST_P(AuxPort, WritesRoundTripAndMoveWholeWordsOnly) {
     });
 }
 
-// The page each kind of access writes for 0x7F0000: reads in access mode 2 keep 19 bits,
-// writes keep them all; the patched walk starts at page 0 whatever the address.
+// Reads in access mode 2 keep 19 address bits, writes keep them all; the patched walk starts
+// at page 0 and walks there.
 TEST_P(AuxPort, PageOfTheProductionDataAddress) {
     WithOpenPort([&](AdapterContext& adapter) {
         const ULONG address = kGeneration2Flash.production_data;
         ReadAux(adapter, nullptr, address, 0);
-        const USHORT read_page = ReadRegister(adapter, REG_AUX_PAGE);
+        EXPECT_EQ(ReadRegister(adapter, REG_AUX_PAGE), GetParam().pda_read_page);
         WriteAux(adapter, nullptr, address, 0);
-        const USHORT write_page = ReadRegister(adapter, REG_AUX_PAGE);
-        if (Patched()) {
-            EXPECT_EQ(read_page, 0xE00) << "walked to 0x70000";
-            EXPECT_EQ(write_page, 0xE00) << "walked to 0x70000";
-        } else {
-            EXPECT_EQ(read_page, Mapped() ? 0xE00 : 0xFE00);
-            EXPECT_EQ(write_page, 0xFE00);
-        }
+        EXPECT_EQ(ReadRegister(adapter, REG_AUX_PAGE), GetParam().pda_write_page);
     });
 }
 
 TEST_P(AuxPort, ASecondWindowReadSetsBit12AndClearsTheOffsetAfterwards) {
-    if (Patched()) {
+    if (!GetParam().uses_window) {
         GTEST_SKIP() << "the walk uses no window";
     }
     WithOpenPort([&](AdapterContext& adapter) {
@@ -147,21 +140,6 @@ TEST_P(AuxPort, ASecondWindowReadSetsBit12AndClearsTheOffsetAfterwards) {
         EXPECT_EQ(ReadRegister(adapter, REG_AUX_OFFSET), 0);
         EXPECT_EQ(machine.card.Inspect().RegisterAccesses() - before, 4u)
             << "page, offset with bit 12, offset 0, and this test's read";
-    });
-}
-
-// A write walk of the whole 31-bit address would be about 10^9 port reads; it stops at the 19
-// bits the port decodes and lands in the same place.
-TEST_P(AuxPort, AWalkedWriteOfAHighAddressStaysShort) {
-    if (!Patched()) {
-        GTEST_SKIP() << "only the patched walk";
-    }
-    WithOpenPort([&](AdapterContext& adapter) {
-        const Bytes data = {0xEE, 0xDD};
-        const std::uint64_t before = machine.card.Inspect().RegisterAccesses();
-        WriteAux(adapter, data.data(), 0x7FF00000 | kRamStart, 1);
-        EXPECT_LT(machine.card.Inspect().RegisterAccesses() - before, 0x20000u);
-        EXPECT_EQ(machine.card.Inspect().Memory(kRamStart, 2), data);
     });
 }
 
@@ -183,12 +161,30 @@ TEST_P(AuxPort, RecordsMoveLengthOverTwoWords) {
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(AccessModes, AuxPort,
-                         ::testing::Values(AccessCase{"IoPorts", IsaProfile(), false},
-                                           AccessCase{"Bridge", BridgeProfile(), false},
-                                           AccessCase{"Memory", MemoryMappedProfile(), false},
-                                           AccessCase{"MemoryWalked", MemoryMappedProfile(), true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    AccessModes, AuxPort,
+    ::testing::Values(AccessCase{"IoPorts", IsaProfile(), false, 0xFE00, 0xFE00, true},
+                      AccessCase{"Bridge", BridgeProfile(), false, 0xFE00, 0xFE00, true},
+                      AccessCase{"Memory", MemoryMappedProfile(), false, 0xE00, 0xFE00, true},
+                      AccessCase{"MemoryWalked", MemoryMappedProfile(), true, 0xE00, 0xE00, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A write walk of the whole 31-bit address would be about 10^9 port reads; it stops at the 19
+// bits the port decodes and lands in the same place.
+TEST(AuxPortWalk, AWalkedWriteOfAHighAddressStaysShort) {
+    TestMachine machine(MemoryMappedProfile());
+    ASSERT_EQ(machine.Start(), NDIS_STATUS_SUCCESS);
+    const Bytes data = {0xEE, 0xDD};
+    machine.Run([&](AdapterContext& adapter) {
+        adapter.station.UseAuxPortPatch = 1;
+        ASSERT_TRUE(SetAuxPort(adapter, TRUE));
+        const std::uint64_t before = machine.card.Inspect().RegisterAccesses();
+        WriteAux(adapter, data.data(), 0x7FF00000 | kRamStart, 1);
+        EXPECT_LT(machine.card.Inspect().RegisterAccesses() - before, 0x20000u);
+    });
+    EXPECT_EQ(machine.card.Inspect().Memory(kRamStart, 2), data);
+    machine.Halt();
+}
 
 }  // namespace
 }  // namespace hvxwnds::testing
