@@ -10,7 +10,9 @@
 #include "mac_commands.h"
 #include "record_ids.h"
 #include "romsmith/pda_list.h"
+#include "srecord_tools.h"
 #include "test_machine.h"
+#include "test_support.h"
 
 namespace hvxwnds::testing {
 namespace {
@@ -44,6 +46,21 @@ bool ChecksumHolds(const Bytes& bytes) {
     romsmith::CPdaList list;
     list.Merge(words);
     return !list.IsEmpty() && list.StreamCrc() == list.StoredCrc();
+}
+
+// srec_cat's CRC-16 of the bytes (the checksum's algorithm, computed by somebody else).
+WORD SrecCatCrc16(const std::string& srec_cat, const Bytes& bytes) {
+    romsmith::testing::TempFolder folder;
+    const std::string in = folder.Write("area.bin", std::string(bytes.begin(), bytes.end()));
+    const std::string out = folder.Path("crc.bin");
+    const std::string at = std::to_string(bytes.size());
+    const auto run = romsmith::testing::RunTool({srec_cat, in, "-binary", "-crc16-l-e", at,
+                                                 "-xmodem", "-least-to-most", "-polynomial", "ibm",
+                                                 "-crop", at, std::to_string(bytes.size() + 2),
+                                                 "-offset", "-" + at, "-o", out, "-binary"});
+    EXPECT_EQ(run.status, 0) << run.output;
+    const std::string crc = romsmith::testing::ReadFile(out);
+    return crc.size() == 2 ? LoadLe16(reinterpret_cast<const UCHAR*>(crc.data())) : 0;
 }
 
 hvw::card::CardProfile OfGeneration(std::uint16_t generation) {
@@ -100,6 +117,9 @@ TEST_P(ProductionData, WrittenAreaReadsBackWithItsChecksumAndAtMost1024Bytes) {
     EXPECT_EQ(commands[3].code, CMD_INITIALIZE);
 
     EXPECT_TRUE(ChecksumHolds(Bytes(read.begin(), read.begin() + 1024)));
+    REQUIRE_SRECORD_TOOL(srec_cat, "srec_cat");
+    const Bytes covered(read.begin(), read.begin() + static_cast<std::ptrdiff_t>(area.size() - 2));
+    EXPECT_EQ(LoadLe16(read.data() + area.size() - 2), SrecCatCrc16(srec_cat, covered));
     EXPECT_EQ(Bytes(read.begin(), read.begin() + static_cast<std::ptrdiff_t>(area.size())), area);
     EXPECT_EQ(Bytes(read.begin() + 1024, read.end()), Bytes(1024, 0xAB)) << "1024 bytes at most";
 }
