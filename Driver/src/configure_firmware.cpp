@@ -100,6 +100,7 @@ void ReadLevels(AdapterContext& adapter, Failures& failures) {
         adapter.card.download_buffer_page = record.Word(0);
         adapter.card.download_buffer_offset = record.Word(1);
         adapter.card.download_buffer_length = record.Word(2);
+        adapter.card.download_buffer_known = 1;
     } else {
         failures.a |= kFailDownloadBuffer;
     }

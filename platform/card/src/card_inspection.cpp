@@ -1,6 +1,8 @@
 #include "card/card_inspection.h"
 
+#include "aux_port.h"
 #include "buffer_memory.h"
+#include "card_memory.h"
 #include "command_engine.h"
 #include "event_registers.h"
 #include "port_state.h"
@@ -43,6 +45,14 @@ const RecordMap& CardInspection::Records() const {
 
 std::optional<std::vector<std::uint16_t>> CardInspection::Record(std::uint16_t rid) const {
     return records_.Find(rid);
+}
+
+std::vector<std::uint8_t> CardInspection::Memory(std::uint32_t address, std::uint32_t bytes) const {
+    return memory_.Inspect(address, bytes);
+}
+
+bool CardInspection::AuxPortOpen() const {
+    return aux_.Open();
 }
 
 }  // namespace hvw::card

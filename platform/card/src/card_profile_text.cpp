@@ -121,6 +121,9 @@ void PrintOtherChanges(std::ostream& out, const CardProfile& profile) {
     note(profile.controller_actor != usual.controller_actor, "controller_actor");
     note(profile.download_buffer != usual.download_buffer, "download_buffer");
     note(profile.card_information != usual.card_information, "card_information");
+    note(!profile.flash_image.empty(), "flash_image");
+    note(!profile.flash_card_information.empty(), "flash_card_information");
+    note(!profile.production_data.empty(), "production_data");
     if (changed.empty()) {
         return;
     }

@@ -28,3 +28,13 @@ sim::Microseconds CompletionDelay(std::uint16_t command) {
 }
 
 }  // namespace hvw::card
+
+namespace hvw::card {
+
+sim::Microseconds ProgramDelay(std::uint32_t bytes) {
+    constexpr sim::Microseconds kSetUpMicros = 1000;
+    constexpr sim::Microseconds kMicrosPerWord = 20;
+    return kSetUpMicros + kMicrosPerWord * ((bytes + 1) / 2);
+}
+
+}  // namespace hvw::card

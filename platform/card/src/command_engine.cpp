@@ -30,8 +30,10 @@ void CommandEngine::Issue(std::uint16_t code, const Params& params) {
     if (fault && fault->never_completes) {
         return;
     }
+    const sim::Microseconds usual =
+        code == CMD_PROGRAM ? flash_.ProgramDuration() : CompletionDelay(code);
     const sim::Microseconds delay =
-        fault && fault->completion_delay ? *fault->completion_delay : CompletionDelay(code);
+        fault && fault->completion_delay ? *fault->completion_delay : usual;
     std::optional<std::uint8_t> forced_result;
     if (fault && fault->result != 0) {
         forced_result = fault->result;
@@ -67,8 +69,7 @@ void CommandEngine::Complete(std::uint16_t code, const Params& params,
 }
 
 // No command answers in the response registers yet (they read 0). Inquiries succeed without an
-// information frame for now; transmit, download and program are not modelled yet and complete
-// as unknown commands.
+// information frame for now; transmit is not modelled yet and completes as an unknown command.
 CommandResult CommandEngine::Execute(std::uint16_t code, const Params& params) {
     switch (code) {
         case CMD_INITIALIZE:
@@ -85,15 +86,21 @@ CommandResult CommandEngine::Execute(std::uint16_t code, const Params& params) {
             return AccessRead(params[0]);
         case CMD_ACCESS_WRITE:
             return AccessWrite(params[0]);
+        case CMD_DOWNLOAD:
+            return flash_.Download(params[0], params[1], params[2]);
+        case CMD_PROGRAM:
+            return flash_.Program();
         default:
             return CommandResult::kUnknownCommand;
     }
 }
 
 // The firmware restarts: the port stops, pending events and work are dropped, the buffers are
-// freed, the paths forget their position and every record is back at its default.
+// freed, the paths forget their position, a download is forgotten and every record is back at
+// its default.
 CommandResult CommandEngine::Initialize() {
     events_.Restart();
+    flash_.Forget();
     port_.Stop();
     records_.Restore();
     buffers_.Clear();

@@ -4,7 +4,7 @@
 // taken unless the engine is busy and keeps it busy only until taken, so one written after that
 // runs alongside the last; it completes later with its code's low six bits and its result (bits
 // 8-14) in the status, and EV_CMD. Commands run on the other parts: initialise, enable and
-// disable the port, allocate, and read and write records.
+// disable the port, allocate, read and write records, and download and program flash.
 
 #include <array>
 #include <cstdint>
@@ -16,6 +16,7 @@
 #include "card/fault_knobs.h"
 #include "card_events.h"
 #include "event_registers.h"
+#include "flash_programmer.h"
 #include "port_state.h"
 #include "record_store.h"
 
@@ -26,13 +27,15 @@ class CommandEngine {
     using Params = std::array<std::uint16_t, 3>;
 
     CommandEngine(CardEvents& events, FaultKnobs& faults, EventRegisters& event_registers,
-                  BufferMemory& buffers, RecordStore& records, PortState& port)
+                  BufferMemory& buffers, RecordStore& records, PortState& port,
+                  FlashProgrammer& flash)
         : events_(events),
           faults_(faults),
           event_registers_(event_registers),
           buffers_(buffers),
           records_(records),
-          port_(port) {}
+          port_(port),
+          flash_(flash) {}
 
     // REG_COMMAND reads the last command taken, with COMMAND_BUSY until it was taken.
     std::uint16_t CommandRegister() const;
@@ -59,6 +62,7 @@ class CommandEngine {
     BufferMemory& buffers_;
     RecordStore& records_;
     PortState& port_;
+    FlashProgrammer& flash_;
 
     std::uint16_t last_command_ = 0;
     bool busy_ = false;

@@ -1,12 +1,15 @@
 #include "card/mac_controller.h"
 
 #include "attribute_memory.h"
+#include "aux_port.h"
 #include "buffer_memory.h"
 #include "card/pci_config_space.h"
 #include "card_bus_device.h"
 #include "card_events.h"
+#include "card_memory.h"
 #include "command_engine.h"
 #include "event_registers.h"
+#include "flash_programmer.h"
 #include "port_state.h"
 #include "record_store.h"
 #include "register_file.h"
@@ -25,11 +28,14 @@ struct MacController::Parts {
           port(profile, records),
           buffers(events, faults),
           event_registers(faults),
-          engine(events, faults, event_registers, buffers, records, port),
-          registers(faults, engine, event_registers, buffers),
+          memory(profile),
+          flash(profile, faults, memory),
+          aux(profile, events, faults, memory),
+          engine(events, faults, event_registers, buffers, records, port, flash),
+          registers(faults, engine, event_registers, buffers, aux),
           bus_device(profile, faults, registers, attribute_memory, pci, event_registers),
-          inspection(engine, registers, event_registers, buffers, port, records),
-          firmware(records) {}
+          inspection(engine, registers, event_registers, buffers, port, records, memory, aux),
+          firmware(records, memory) {}
 
     const CardProfile profile;
     FaultKnobs faults;
@@ -40,6 +46,9 @@ struct MacController::Parts {
     PortState port;
     BufferMemory buffers;
     EventRegisters event_registers;
+    CardMemory memory;
+    FlashProgrammer flash;
+    AuxPort aux;
     CommandEngine engine;
     RegisterFile registers;
     CardBusDevice bus_device;

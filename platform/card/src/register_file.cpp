@@ -92,6 +92,14 @@ std::uint16_t RegisterFile::ReadLive(std::uint16_t offset) {
             return events_.Enable();
         case REG_EV_ACK:
             return 0;
+        case REG_CONTROL:
+            return aux_.Control();
+        case REG_AUX_PAGE:
+            return aux_.Page();
+        case REG_AUX_OFFSET:
+            return aux_.Offset();
+        case REG_AUX_DATA:
+            return aux_.ReadData();
         default:
             return Plain(offset);
     }
@@ -121,6 +129,18 @@ void RegisterFile::WriteLive(std::uint16_t offset, std::uint16_t value) {
             return;
         case REG_EV_ACK:
             events_.Acknowledge(value);
+            return;
+        case REG_CONTROL:
+            aux_.WriteControl(value, {Plain(REG_PARAM0), Plain(REG_PARAM1), Plain(REG_PARAM2)});
+            return;
+        case REG_AUX_PAGE:
+            aux_.SetPage(value);
+            return;
+        case REG_AUX_OFFSET:
+            aux_.SetOffset(value);
+            return;
+        case REG_AUX_DATA:
+            aux_.WriteData(value);
             return;
         case REG_STATUS:
         case REG_RESP0:

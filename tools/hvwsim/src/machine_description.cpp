@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cstdio>
 #include <functional>
 #include <optional>
+
+#include "number_text.h"
 
 namespace hvw::hvwsim {
 namespace {
@@ -28,29 +29,13 @@ std::string Lower(std::string_view text) {
     return lower;
 }
 
-// Decimal, or hexadecimal after "0x"; the whole text must be the number.
-std::optional<std::uint32_t> Number(std::string_view text, std::uint32_t maximum) {
-    int base = 10;
-    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-        text.remove_prefix(2);
-        base = 16;
-    }
-    std::uint32_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
-        value > maximum) {
-        return std::nullopt;
-    }
-    return value;
-}
-
 std::optional<std::array<std::uint8_t, 6>> MacAddress(std::string_view text) {
     std::array<std::uint8_t, 6> address{};
     for (std::size_t i = 0; i < address.size(); ++i) {
         if (text.size() < 2) {
             return std::nullopt;
         }
-        const auto byte = Number(std::string("0x") + std::string(text.substr(0, 2)), 0xFF);
+        const auto byte = ParseNumber(std::string("0x") + std::string(text.substr(0, 2)), 0xFF);
         if (!byte) {
             return std::nullopt;
         }
@@ -111,7 +96,7 @@ std::string LimitText(std::uint32_t maximum, Limit limit) {
 CardSetter NumberInto(std::function<void(card::CardProfile&, std::uint32_t)> store,
                       std::uint32_t maximum, Limit limit = Limit::kDecimal) {
     return [store, maximum, limit](card::CardProfile& card, std::string_view value) -> std::string {
-        const auto number = Number(value, maximum);
+        const auto number = ParseNumber(value, maximum);
         if (!number) {
             return "not a number up to " + LimitText(maximum, limit);
         }
@@ -232,7 +217,7 @@ std::optional<Section> SectionOf(std::string_view header) {
         return std::nullopt;
     }
     const std::string number(Trim(std::string_view(section.name).substr(8)));
-    const auto n = Number(number, kMaxStations);
+    const auto n = ParseNumber(number, kMaxStations);
     if (!n || *n == 0 || number.starts_with("0")) {
         return std::nullopt;
     }

@@ -5,8 +5,12 @@
 #include <optional>
 #include <string_view>
 
+#include "number_text.h"
+
 namespace hvw::hvwsim {
 namespace {
+
+constexpr std::uint32_t kMaxMemoryDumpBytes = 0x100000;
 
 struct OptionEntry {
     std::string_view name;
@@ -49,6 +53,25 @@ std::optional<std::uint64_t> Microseconds(const std::string& text) {
     return seconds * 1'000'000 + fraction;
 }
 
+// "memory:ADDRESS:LENGTH", each number decimal or 0x-hex; the range must not wrap.
+std::optional<Dump> MemoryDump(const std::string& text) {
+    constexpr std::string_view kPrefix = "memory:";
+    if (!text.starts_with(kPrefix)) {
+        return std::nullopt;
+    }
+    const std::string_view rest = std::string_view(text).substr(kPrefix.size());
+    const std::size_t colon = rest.find(':');
+    if (colon == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const auto address = ParseNumber(rest.substr(0, colon), 0xFFFFFFFF);
+    const auto length = ParseNumber(rest.substr(colon + 1), kMaxMemoryDumpBytes);
+    if (!address || !length || *length == 0 || *length - 1 > 0xFFFFFFFF - *address) {
+        return std::nullopt;
+    }
+    return Dump{DumpKind::kMemory, *address, *length};
+}
+
 constexpr std::array<OptionEntry, 6> kOptions{{
     {"--machine", "", "FILE", false,
      "boot the machine described by the INI file FILE: its Windows release ([machine]) and\n"
@@ -79,15 +102,19 @@ constexpr std::array<OptionEntry, 6> kOptions{{
          return std::string();
      }},
     {"--dump", "", "WHAT", true,
-     "at the end, print 'records' (the card's configuration records) or 'errorlog' (the\n"
-     "NDIS error log); repeatable, printed in order",
+     "at the end, print 'records' (the card's configuration records), 'errorlog' (the\n"
+     "NDIS error log) or 'memory:ADDRESS:LENGTH' (LENGTH bytes of card memory from\n"
+     "ADDRESS, up to 0x100000, as the auxiliary port addresses it: bit 31 the second\n"
+     "window; 16 bytes a line as 'address: bytes' in hex); repeatable, printed in order",
      [](Options& options, const std::string& value) {
          if (value == "records") {
-             options.dumps.push_back(Dump::kRecords);
+             options.dumps.push_back({DumpKind::kRecords});
          } else if (value == "errorlog") {
-             options.dumps.push_back(Dump::kErrorLog);
+             options.dumps.push_back({DumpKind::kErrorLog});
+         } else if (const std::optional<Dump> memory = MemoryDump(value)) {
+             options.dumps.push_back(*memory);
          } else {
-             return "--dump takes records or errorlog, not '" + value + "'";
+             return "--dump takes records, errorlog or memory:ADDRESS:LENGTH, not '" + value + "'";
          }
          return std::string();
      }},

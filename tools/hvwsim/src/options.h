@@ -9,7 +9,14 @@
 namespace hvw::hvwsim {
 
 // What --dump can print at the end of a run.
-enum class Dump { kRecords, kErrorLog };
+enum class DumpKind { kRecords, kErrorLog, kMemory };
+
+struct Dump {
+    DumpKind kind = DumpKind::kRecords;
+    std::uint32_t address = 0;  // kMemory: card memory from here on (bit 31: second window)
+    std::uint32_t length = 0;   // kMemory: bytes
+    friend bool operator==(const Dump&, const Dump&) = default;
+};
 
 struct Options {
     bool help = false;

@@ -86,15 +86,24 @@ void PrintDumps(const machine::Machine& machine, const Options& options, std::os
     for (const Dump dump : options.dumps) {
         for (const auto& station : machine.Stations()) {
             const std::string section = LabelOf(machine, *station).section;
-            if (dump == Dump::kRecords) {
-                PrintLines("records" + section,
-                           card::RecordDumpLines(station->card.Inspect().Records()), out);
-            } else {
-                PrintLines("errorlog" + section, ErrorLogLines(EntriesOf(machine, *station)), out);
+            const card::CardInspection& card = station->card.Inspect();
+            switch (dump.kind) {
+                case DumpKind::kRecords:
+                    PrintLines("records" + section, card::RecordDumpLines(card.Records()), out);
+                    break;
+                case DumpKind::kErrorLog:
+                    PrintLines("errorlog" + section, ErrorLogLines(EntriesOf(machine, *station)),
+                               out);
+                    break;
+                case DumpKind::kMemory:
+                    PrintLines(MemoryHeader(dump.address, dump.length) + section,
+                               MemoryLines(dump.address, card.Memory(dump.address, dump.length)),
+                               out);
+                    break;
             }
         }
         if (const auto driver = DriverEntries(machine);
-            dump == Dump::kErrorLog && !driver.empty()) {
+            dump.kind == DumpKind::kErrorLog && !driver.empty()) {
             PrintLines("errorlog driver", ErrorLogLines(driver), out);
         }
     }

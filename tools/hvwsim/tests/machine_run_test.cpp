@@ -74,6 +74,20 @@ TEST_F(MachineRun, BootsTheAdapterWithRegistryParametersAndDumps) {
     EXPECT_TRUE(Section("[errorlog]").empty());
 }
 
+// The card's memory as the auxiliary port shows it: the download buffer in RAM, and the
+// non-volatile memory of a card with nothing programmed.
+TEST_F(MachineRun, DumpsCardMemory) {
+    ASSERT_EQ(
+        RunWith({"--run", "0.1", "--dump", "memory:0x40000:4", "--dump", "memory:0x807f0000:20"}),
+        0)
+        << err_.str();
+    EXPECT_EQ(Section("[memory 0x00040000:4]"),
+              (std::vector<std::string>{"00040000: 00 00 00 00"}));
+    EXPECT_EQ(Section("[memory 0x807f0000:20]"),
+              (std::vector<std::string>{"807f0000: ff ff ff ff ff ff ff ff ff ff ff ff ff ff ff ff",
+                                        "807f0010: ff ff ff ff"}));
+}
+
 bool Has(const std::vector<std::string>& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
@@ -230,9 +244,32 @@ TEST(MachineOptions, RunAndDumpValuesAreChecked) {
         EXPECT_NE(ParseOptions({"--run", bad}).error, "") << bad;
     }
     const Options dumps = ParseOptions({"--dump", "errorlog", "--dump=records"}).options;
-    EXPECT_EQ(dumps.dumps, (std::vector<Dump>{Dump::kErrorLog, Dump::kRecords}));
-    EXPECT_NE(ParseOptions({"--dump", "frames"}).error.find("records or errorlog"),
+    EXPECT_EQ(dumps.dumps, (std::vector<Dump>{{DumpKind::kErrorLog}, {DumpKind::kRecords}}));
+    EXPECT_NE(ParseOptions({"--dump", "frames"}).error.find("records, errorlog or memory"),
               std::string::npos);
+}
+
+TEST(MachineOptions, MemoryDumpsTakeAnAddressAndALengthThatStayInRange) {
+    const Options dumps =
+        ParseOptions({"--dump", "memory:0x7F0000:64", "--dump=memory:2147483648:0x10"}).options;
+    EXPECT_EQ(dumps.dumps, (std::vector<Dump>{{DumpKind::kMemory, 0x7F0000, 64},
+                                              {DumpKind::kMemory, 0x80000000, 16}}));
+    for (const char* bad : {"memory:", "memory:0x10", "memory:0x10:0", "memory:zz:4",
+                            "memory:0xFFFFFFFF:2", "memory:0:0x100001", "memory:1:2:3"}) {
+        EXPECT_NE(ParseOptions({"--dump", bad}).error, "") << bad;
+    }
+    EXPECT_EQ(ParseOptions({"--dump", "memory:0xFFFFFFFF:1"}).error, "");
+}
+
+TEST(MemoryLines, SixteenBytesALineBehindTheAddress) {
+    std::vector<std::uint8_t> bytes(18);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<std::uint8_t>(0xF0 + i);
+    }
+    EXPECT_EQ(MemoryLines(0x7F0000, bytes),
+              (std::vector<std::string>{"007f0000: f0 f1 f2 f3 f4 f5 f6 f7 f8 f9 fa fb fc fd fe ff",
+                                        "007f0010: 00 01"}));
+    EXPECT_EQ(MemoryHeader(0x807F0000, 18), "memory 0x807f0000:18");
 }
 
 TEST(ErrorLogLines, CodeAndValuesAsEightHexDigits) {

@@ -41,6 +41,7 @@ struct CardFacts {
     USHORT download_buffer_page;
     USHORT download_buffer_offset;
     USHORT download_buffer_length;
+    UCHAR download_buffer_known;  // RID_DOWNLOAD_BUFFER was read once: the three above hold
     USHORT primary_firmware_level;
     USHORT station_firmware_level;
     ULONG FirmwareVersionCode;  // build << 24, major << 16, minor << 8, variant

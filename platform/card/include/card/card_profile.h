@@ -98,6 +98,12 @@ struct CardProfile {
     // {page, offset, length} of the controller's download buffer in card memory.
     std::array<std::uint16_t, 3> download_buffer = {0x0800, 0x0000, 0x2000};
 
+    // What the non-volatile memory holds at first, each at its generation's address
+    // (card_memory_map.h); the rest of it is erased (0xFF).
+    std::vector<std::uint8_t> flash_image;
+    std::vector<std::uint8_t> flash_card_information;
+    std::vector<std::uint8_t> production_data;
+
     // The card information structure in attribute memory, one byte per even address. The default
     // starts with the identity the driver checks (kCardIdentityPattern in common/).
     std::vector<std::uint8_t> card_information = DefaultCardInformation();

@@ -14,9 +14,12 @@ namespace hvw::card {
 inline constexpr sim::Microseconds kCommandBusyMicros = 3;   // REG_COMMAND bit 15 after a write
 inline constexpr sim::Microseconds kPathPositionMicros = 4;  // REG_OFFSETn bit 15 after a write
 inline constexpr sim::Microseconds kAllocationEventMicros =
-    20;  // allocation event after completion
+    20;                                                        // allocation event after completion
+inline constexpr sim::Microseconds kAuxPortSettleMicros = 40;  // REG_CONTROL after open or close
 
 // From the write of REG_COMMAND to the completion event.
 sim::Microseconds CompletionDelay(std::uint16_t command);
+// CMD_PROGRAM of a block of `bytes`: the flash takes its time per word.
+sim::Microseconds ProgramDelay(std::uint32_t bytes);
 
 }  // namespace hvw::card

@@ -17,10 +17,11 @@ namespace hvw::card {
 enum class CommandResult : std::uint8_t {
     kSuccess = 0x00,
     kUnknownCommand = 0x01,
-    kNoSuchRecord = 0x04,   // read of a record the firmware does not have
-    kBadRecord = 0x05,      // commit of a buffer whose header does not name the record
-    kNoBufferSpace = 0x06,  // allocation refused
-    kValueRefused = 0x07    // record value, length or port type the firmware does not take
+    kNoSuchRecord = 0x04,     // read of a record the firmware does not have
+    kBadRecord = 0x05,        // commit of a buffer whose header does not name the record
+    kNoBufferSpace = 0x06,    // allocation refused
+    kValueRefused = 0x07,     // record value, length or port type the firmware does not take
+    kFlashWriteFailed = 0x08  // the non-volatile memory did not take the whole block
 };
 
 // One write of REG_COMMAND, for tests and traces.

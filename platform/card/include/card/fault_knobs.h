@@ -46,6 +46,11 @@ struct FaultKnobs {
     bool config_option_stuck = false;
     // A PCI configuration read delivers at most this many bytes.
     std::optional<std::uint32_t> pci_read_limit;
+    // The auxiliary port takes an open or close but REG_CONTROL never reaches the new state.
+    bool aux_port_never_settles = false;
+    // CMD_PROGRAM stops after this many bytes of a longer block and fails with
+    // CommandResult::kFlashWriteFailed. (A forced CMD_PROGRAM result writes nothing.)
+    std::optional<std::uint32_t> program_stops_after;
 };
 
 }  // namespace hvw::card

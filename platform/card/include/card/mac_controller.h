@@ -28,6 +28,10 @@
 //   records as the machine set them).
 // - CMD_ENABLE starts the port in the type RID_PORT_TYPE holds and CMD_DISABLE stops it; both
 //   keep RID_PORT_STATUS and RID_CURRENT_BSSID up to date.
+// - The auxiliary port reaches card memory: RAM with the download buffer and the non-volatile
+//   memory laid out per generation (card_memory_map.h). CMD_DOWNLOAD arms programming of a range
+//   of the non-volatile memory and CMD_PROGRAM copies the download buffer there, taking the time
+//   flash takes; port writes never change the non-volatile memory.
 
 #include <cstdint>
 #include <functional>
