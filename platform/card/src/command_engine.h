@@ -4,7 +4,8 @@
 // taken unless the engine is busy and keeps it busy only until taken, so one written after that
 // runs alongside the last; it completes later with its code's low six bits and its result (bits
 // 8-14) in the status, and EV_CMD. Commands run on the other parts: initialise, enable and
-// disable the port, allocate, and read and write records.
+// disable the port, allocate, read and write records, and ask for information frames (an inquiry
+// for tallies, a committed scan request for scan results).
 
 #include <array>
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include "card/fault_knobs.h"
 #include "card_events.h"
 #include "event_registers.h"
+#include "info_frame_source.h"
 #include "port_state.h"
 #include "record_store.h"
 
@@ -26,13 +28,15 @@ class CommandEngine {
     using Params = std::array<std::uint16_t, 3>;
 
     CommandEngine(CardEvents& events, FaultKnobs& faults, EventRegisters& event_registers,
-                  BufferMemory& buffers, RecordStore& records, PortState& port)
+                  BufferMemory& buffers, RecordStore& records, PortState& port,
+                  InfoFrameSource& info)
         : events_(events),
           faults_(faults),
           event_registers_(event_registers),
           buffers_(buffers),
           records_(records),
-          port_(port) {}
+          port_(port),
+          info_(info) {}
 
     // REG_COMMAND reads the last command taken, with COMMAND_BUSY until it was taken.
     std::uint16_t CommandRegister() const;
@@ -52,6 +56,8 @@ class CommandEngine {
     CommandResult Allocate(std::uint16_t bytes);
     CommandResult AccessRead(std::uint16_t rid);
     CommandResult AccessWrite(std::uint16_t rid);
+    CommandResult Inquire(std::uint16_t type);
+    void AnswerScanRequest(std::uint16_t rid);
 
     CardEvents& events_;
     FaultKnobs& faults_;
@@ -59,6 +65,7 @@ class CommandEngine {
     BufferMemory& buffers_;
     RecordStore& records_;
     PortState& port_;
+    InfoFrameSource& info_;
 
     std::uint16_t last_command_ = 0;
     bool busy_ = false;

@@ -7,6 +7,7 @@
 #include "card_events.h"
 #include "command_engine.h"
 #include "event_registers.h"
+#include "info_frame_source.h"
 #include "port_state.h"
 #include "record_store.h"
 #include "register_file.h"
@@ -25,11 +26,12 @@ struct MacController::Parts {
           port(profile, records),
           buffers(events, faults),
           event_registers(faults),
-          engine(events, faults, event_registers, buffers, records, port),
+          info(buffers, event_registers, records),
+          engine(events, faults, event_registers, buffers, records, port, info),
           registers(faults, engine, event_registers, buffers),
           bus_device(profile, faults, registers, attribute_memory, pci, event_registers),
           inspection(engine, registers, event_registers, buffers, port, records),
-          firmware(records) {}
+          firmware(records, info) {}
 
     const CardProfile profile;
     FaultKnobs faults;
@@ -40,6 +42,7 @@ struct MacController::Parts {
     PortState port;
     BufferMemory buffers;
     EventRegisters event_registers;
+    InfoFrameSource info;
     CommandEngine engine;
     RegisterFile registers;
     CardBusDevice bus_device;

@@ -14,7 +14,9 @@ namespace hvw::card {
 inline constexpr sim::Microseconds kCommandBusyMicros = 3;   // REG_COMMAND bit 15 after a write
 inline constexpr sim::Microseconds kPathPositionMicros = 4;  // REG_OFFSETn bit 15 after a write
 inline constexpr sim::Microseconds kAllocationEventMicros =
-    20;  // allocation event after completion
+    20;                                                    // allocation event after completion
+inline constexpr sim::Microseconds kInfoFrameMicros = 50;  // tally frame after an inquiry
+inline constexpr sim::Microseconds kScanMicros = 50000;    // scan results after the request
 
 // From the write of REG_COMMAND to the completion event.
 sim::Microseconds CompletionDelay(std::uint16_t command);
