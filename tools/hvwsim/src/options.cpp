@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 namespace hvw::hvwsim {
 namespace {
@@ -79,17 +80,23 @@ constexpr std::array<OptionEntry, 6> kOptions{{
          return std::string();
      }},
     {"--dump", "", "WHAT", true,
-     "at the end, print 'records' (the card's configuration records) or 'errorlog' (the\n"
-     "NDIS error log); repeatable, printed in order",
+     "at the end, print 'records' (the card's configuration records), 'errorlog' (the\n"
+     "NDIS error log), 'indications' (each media connect and disconnect NDIS was told,\n"
+     "with its virtual time) or 'peers' (the stations the driver heard in beacons while it\n"
+     "runs the IBSS itself); repeatable, printed in order",
      [](Options& options, const std::string& value) {
-         if (value == "records") {
-             options.dumps.push_back(Dump::kRecords);
-         } else if (value == "errorlog") {
-             options.dumps.push_back(Dump::kErrorLog);
-         } else {
-             return "--dump takes records or errorlog, not '" + value + "'";
+         constexpr std::pair<std::string_view, Dump> kDumps[] = {
+             {"records", Dump::kRecords},
+             {"errorlog", Dump::kErrorLog},
+             {"indications", Dump::kIndications},
+             {"peers", Dump::kPeers}};
+         for (const auto& [name, dump] : kDumps) {
+             if (value == name) {
+                 options.dumps.push_back(dump);
+                 return std::string();
+             }
          }
-         return std::string();
+         return "--dump takes records, errorlog, indications or peers, not '" + value + "'";
      }},
     {"--save-reg", "", "FILE", false,
      "at the end, export HKEY_LOCAL_MACHINE to FILE as regedit does (version 5, UTF-16)",

@@ -9,7 +9,7 @@
 namespace hvw::hvwsim {
 
 // What --dump can print at the end of a run.
-enum class Dump { kRecords, kErrorLog };
+enum class Dump { kRecords, kErrorLog, kIndications, kPeers };
 
 struct Options {
     bool help = false;

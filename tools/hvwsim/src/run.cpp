@@ -7,6 +7,7 @@
 #include "adapter_summary.h"
 #include "card/record_dump.h"
 #include "dumps.h"
+#include "hvxwnds/adapter_context.h"
 #include "hvxwnds/driver_package.h"
 #include "machine/default_registry.h"
 #include "machine/machine.h"
@@ -82,16 +83,40 @@ void PrintLines(const std::string& header, const std::vector<std::string>& lines
     }
 }
 
+// The driver's table as it stands; none for an adapter that is not up.
+std::vector<std::string> PeersOf(const machine::Machine& machine, const machine::Station& station) {
+    const auto* adapter = station.adapter == 0
+                              ? nullptr
+                              : static_cast<const hvxwnds::AdapterContext*>(
+                                    machine.Host().AdapterContext(station.adapter));
+    return adapter ? PeerLines(adapter->ibss) : std::vector<std::string>{};
+}
+
+void PrintStationDump(const machine::Machine& machine, const machine::Station& station, Dump dump,
+                      std::ostream& out) {
+    const std::string section = LabelOf(machine, station).section;
+    switch (dump) {
+        case Dump::kRecords:
+            PrintLines("records" + section, card::RecordDumpLines(station.card.Inspect().Records()),
+                       out);
+            return;
+        case Dump::kErrorLog:
+            PrintLines("errorlog" + section, ErrorLogLines(EntriesOf(machine, station)), out);
+            return;
+        case Dump::kIndications:
+            PrintLines("indications" + section,
+                       IndicationLines(machine.Host().Indications(), station.adapter), out);
+            return;
+        case Dump::kPeers:
+            PrintLines("peers" + section, PeersOf(machine, station), out);
+            return;
+    }
+}
+
 void PrintDumps(const machine::Machine& machine, const Options& options, std::ostream& out) {
     for (const Dump dump : options.dumps) {
         for (const auto& station : machine.Stations()) {
-            const std::string section = LabelOf(machine, *station).section;
-            if (dump == Dump::kRecords) {
-                PrintLines("records" + section,
-                           card::RecordDumpLines(station->card.Inspect().Records()), out);
-            } else {
-                PrintLines("errorlog" + section, ErrorLogLines(EntriesOf(machine, *station)), out);
-            }
+            PrintStationDump(machine, *station, dump, out);
         }
         if (const auto driver = DriverEntries(machine);
             dump == Dump::kErrorLog && !driver.empty()) {
