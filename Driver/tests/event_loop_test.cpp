@@ -28,6 +28,33 @@ TEST_F(EventsTest, OneDeferredRunTakesEveryEventAndFreesEachId) {
     EXPECT_EQ(machine.card.Inspect().InterruptEnable(), EV_RX | EV_ALLOC | EV_INFO);
 }
 
+// Receives come first, then buffer returns, then information frames: with events that never
+// clear, the one of higher rank takes every pass and the link-status frame is never read.
+TEST_F(EventsTest, TheEventLoopServesReceivesAndBufferReturnsFirst) {
+    Start();
+    for (const bool receive : {true, false}) {
+        const std::size_t before = Media().size();
+        machine.card.Firmware().RaiseLinkStatus(LINK_CODE_CONNECTED, kNetwork);
+        machine.Run([&](AdapterContext& adapter) {
+            if (receive) {
+                machine.card.Firmware().ReceiveFrame(std::vector<std::uint8_t>(64, 0));
+            } else {
+                USHORT status = 0;
+                ASSERT_TRUE(IssueCommand1(adapter, CMD_ALLOCATE, 1600, kTimeoutBuffer, &status));
+                KeStallExecutionProcessor(100);
+                ASSERT_TRUE(machine.card.Inspect().EventStatus() & EV_ALLOC);
+            }
+            machine.card.Faults().acknowledge_ignored = true;
+            HandleInterrupt(&adapter);
+            machine.card.Faults().acknowledge_ignored = false;
+        });
+        EXPECT_EQ(Media().size(), before) << (receive ? "receive" : "allocation");
+        Settle();
+        EXPECT_EQ(Media().size(), before + 1) << "served once the other events clear";
+        Link(LINK_CODE_JOIN_FAILED);  // disconnected again
+    }
+}
+
 TEST_F(EventsTest, WithTheRadioOffOrHaltingEventsAreOnlyAcknowledged) {
     Start();
     for (const bool halting : {false, true}) {
