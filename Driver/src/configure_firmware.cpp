@@ -5,6 +5,7 @@
 #include "hvxwnds/records.h"
 #include "hvxwnds/registers.h"
 #include "hvxwnds/restart.h"
+#include "hvxwnds/ssid_records.h"
 #include "hvxwnds/station_config.h"
 #include "hvxwnds/tx_buffers.h"
 #include "hvxwnds/wep_keys.h"
@@ -273,47 +274,16 @@ void WriteStationValues(AdapterContext& adapter, Failures& failures) {
     adapter.receive.promiscuous_written = 0;
 }
 
-bool IsAnyNetwork(const CountedText& ssid) {
-    constexpr char kAny[] = "ANY";
-    if (NarrowTextLength(ssid) != 3) {
-        return false;
-    }
-    for (UINT i = 0; i < 3; ++i) {
-        const UCHAR c = ssid.text[i];
-        if ((c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c) != kAny[i]) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// {text length n, 34 bytes: the first n characters, the rest zero}.
-BOOLEAN WriteTextRecord(AdapterContext& adapter, USHORT rid, const UCHAR* text, USHORT length) {
-    UCHAR record[RidRecordBytes(RID_TEXT_LENGTH)] = {};
-    const USHORT n = length < RID_TEXT_MAX_BYTES ? length : RID_TEXT_MAX_BYTES;
-    StoreLe16(record + RID_RECORD_LENGTH_OFFSET, RID_TEXT_LENGTH);
-    StoreLe16(record + RID_RECORD_RID_OFFSET, rid);
-    StoreLe16(record + RID_RECORD_DATA_OFFSET, n);
-    if (n != 0) {
-        NdisMoveMemory(record + RID_RECORD_DATA_OFFSET + 2, text, n);
-    }
-    return WriteRecord(adapter, record);
-}
-
 // Station name, and the desired SSID, which also names an IBSS the station starts.
 void WriteNames(AdapterContext& adapter, Failures& failures) {
     if (!WriteTextRecord(adapter, RID_STATION_NAME, adapter.station.station_name.text,
                          NarrowTextLength(adapter.station.station_name))) {
         failures.b |= kFailStationName;
     }
-    const USHORT ssid_length = IsAnyNetwork(adapter.station.desired_ssid)
-                                   ? 0
-                                   : NarrowTextLength(adapter.station.desired_ssid);
-    if (!WriteTextRecord(adapter, RID_DESIRED_SSID, adapter.station.desired_ssid.text,
-                         ssid_length)) {
+    if (!WriteDesiredSsid(adapter, RID_DESIRED_SSID)) {
         failures.b |= kFailDesiredSsid;
     }
-    WriteTextRecord(adapter, RID_OWN_SSID, adapter.station.desired_ssid.text, ssid_length);
+    WriteDesiredSsid(adapter, RID_OWN_SSID);
 }
 
 bool AwaitAllocation(AdapterContext& adapter) {

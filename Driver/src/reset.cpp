@@ -1,4 +1,5 @@
 #include "hvxwnds/error_log.h"
+#include "hvxwnds/media.h"
 #include "hvxwnds/miniport.h"
 #include "hvxwnds/restart.h"
 #include "hvxwnds/station_config.h"
@@ -13,9 +14,7 @@ constexpr LONG kResetTicks = 3;
 NDIS_STATUS MiniportReset(PBOOLEAN addressing_reset, NDIS_MINIPORT_CONTEXT context) {
     AdapterContext& adapter = *static_cast<AdapterContext*>(context);
     if (adapter.link.media_state == kMediaConnected) {
-        adapter.link.media_state = kMediaDisconnected;
-        NdisMIndicateStatus(adapter.adapter_handle, NDIS_STATUS_MEDIA_DISCONNECT, nullptr, 0);
-        NdisMIndicateStatusComplete(adapter.adapter_handle);
+        IndicateMediaDisconnect(adapter);
     }
     if (!RestartMac(adapter)) {
         return adapter.station.EnableRadio == 0 ? NDIS_STATUS_SUCCESS

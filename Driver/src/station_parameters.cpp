@@ -29,7 +29,7 @@ ULONG IvChangeLimit(UCHAR wep_flags) {
 
 void DeriveIbssRates(AdapterContext& adapter) {
     adapter.ibss.ibss_fixed_rate = 0;
-    adapter.ibss.ibss_default_rate = 22;
+    adapter.ibss.ibss_default_basic_rate = 22;
     if (!adapter.station.IBSSInDriver) {
         return;
     }
@@ -38,14 +38,14 @@ void DeriveIbssRates(AdapterContext& adapter) {
             adapter.ibss.ibss_fixed_rate = 22;
             break;
         case 4:
-            adapter.ibss.ibss_fixed_rate = adapter.ibss.ibss_default_rate = 11;
+            adapter.ibss.ibss_fixed_rate = adapter.ibss.ibss_default_basic_rate = 11;
             break;
         case 1:
-            adapter.ibss.ibss_fixed_rate = adapter.ibss.ibss_default_rate = 2;
+            adapter.ibss.ibss_fixed_rate = adapter.ibss.ibss_default_basic_rate = 2;
             break;
         case 2:
         case 3:
-            adapter.ibss.ibss_fixed_rate = adapter.ibss.ibss_default_rate = 4;
+            adapter.ibss.ibss_fixed_rate = adapter.ibss.ibss_default_basic_rate = 4;
             break;
         default:
             break;

@@ -1,6 +1,40 @@
 #include "hvxwnds/tx_buffers.h"
 
 namespace hvxwnds {
+namespace {
+
+bool OnList(const TxBufferList& list, USHORT fid) {
+    for (const TxBuffer* buffer = list.head; buffer; buffer = buffer->next) {
+        if (buffer->fid == fid) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TxBuffer* PopHead(TxBufferList& list) {
+    TxBuffer* buffer = list.head;
+    list.head = buffer->next;
+    if (list.head) {
+        list.head->previous = nullptr;
+    } else {
+        list.tail = nullptr;
+    }
+    return buffer;
+}
+
+void PushTail(TxBufferList& list, TxBuffer& buffer) {
+    buffer.next = nullptr;
+    buffer.previous = list.tail;
+    if (list.tail) {
+        list.tail->next = &buffer;
+    } else {
+        list.head = &buffer;
+    }
+    list.tail = &buffer;
+}
+
+}  // namespace
 
 void EmptyTxBufferLists(AdapterContext& adapter) {
     adapter.transmit.tx_free = {};
@@ -11,15 +45,23 @@ void EmptyTxBufferLists(AdapterContext& adapter) {
 void AppendFreeTxBuffer(AdapterContext& adapter, UINT index, USHORT fid) {
     TxBuffer& buffer = adapter.transmit.tx_buffers[index];
     buffer.fid = fid;
-    buffer.next = nullptr;
-    buffer.previous = adapter.transmit.tx_free.tail;
-    if (adapter.transmit.tx_free.tail) {
-        adapter.transmit.tx_free.tail->next = &buffer;
-    } else {
-        adapter.transmit.tx_free.head = &buffer;
-    }
-    adapter.transmit.tx_free.tail = &buffer;
+    PushTail(adapter.transmit.tx_free, buffer);
     ++adapter.transmit.tx_free_count;
+}
+
+void ReclaimTxBuffers(AdapterContext& adapter, USHORT fid) {
+    TransmitState& transmit = adapter.transmit;
+    if (!OnList(transmit.tx_used, fid)) {
+        return;
+    }
+    for (;;) {
+        TxBuffer* buffer = PopHead(transmit.tx_used);
+        PushTail(transmit.tx_free, *buffer);
+        ++transmit.tx_free_count;
+        if (buffer->fid == fid) {
+            return;
+        }
+    }
 }
 
 // Packets are queued only by the send handler, which completes them here with

@@ -104,7 +104,7 @@ const ParameterCase kCases[] = {
          EXPECT_EQ(a.transmit.iv_change_limit, 1u);
          EXPECT_EQ(a.keys.default_key_index, 0);
          EXPECT_EQ(a.ibss.ibss_fixed_rate, 0);
-         EXPECT_EQ(a.ibss.ibss_default_rate, 22);
+         EXPECT_EQ(a.ibss.ibss_default_basic_rate, 22);
          EXPECT_EQ(a.station.override_mac_address[0] | a.station.override_mac_address[5], 0);
      }},
     {"LimitsClamp",
@@ -157,14 +157,14 @@ const ParameterCase kCases[] = {
      [](const AdapterContext& a) {
          EXPECT_EQ(a.station.port_type, 4u);
          EXPECT_EQ(a.ibss.ibss_fixed_rate, 11);
-         EXPECT_EQ(a.ibss.ibss_default_rate, 11);
+         EXPECT_EQ(a.ibss.ibss_default_basic_rate, 11);
      }},
     {"IbssRateMasks",
      {{"IBSSInDriver", "1"}, {"TxRate", "3"}},
      [](const AdapterContext& a) {
          EXPECT_EQ(a.station.port_type, 1u) << "infrastructure stays infrastructure";
          EXPECT_EQ(a.ibss.ibss_fixed_rate, 4);
-         EXPECT_EQ(a.ibss.ibss_default_rate, 4);
+         EXPECT_EQ(a.ibss.ibss_default_basic_rate, 4);
      }},
     {"IbssByTheFirmware",
      {{"NetworkType", "0"}, {"TxRate", "8"}},

@@ -109,7 +109,7 @@ std::optional<std::uint16_t> BufferMemory::Allocate(std::uint16_t bytes) {
 std::size_t BufferMemory::AllocatedBuffers() const {
     std::size_t count = 0;
     for (const auto& [id, bytes] : buffers_) {
-        count += id < kFirstRecordBuffer ? 1 : 0;
+        count += id < kFirstFrameBuffer ? 1 : 0;
     }
     return count;
 }

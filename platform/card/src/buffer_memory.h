@@ -38,6 +38,11 @@ class BufferMemory {
     std::optional<std::uint16_t> Allocate(std::uint16_t bytes);
     std::size_t AllocatedBuffers() const;
 
+    // A received or information frame's buffer, holding `bytes` until the id is used again.
+    void StoreFrame(std::uint16_t fid, std::vector<std::uint8_t> bytes) {
+        buffers_[fid] = std::move(bytes);
+    }
+
     // Fills the record's buffer with `words` in RidRecord form, as the firmware delivers it.
     void StoreRecord(std::uint16_t rid, const std::vector<std::uint16_t>& words);
     // The data words the host left in the record's buffer; none when the buffer does not hold a

@@ -1,8 +1,10 @@
 #include "command_engine.h"
 
 #include "card/card_timing.h"
+#include "info_frames.h"
 #include "mac_commands.h"
 #include "mac_registers.h"
+#include "record_ids.h"
 
 namespace hvw::card {
 namespace {
@@ -68,8 +70,9 @@ void CommandEngine::Complete(std::uint16_t code, const Params& params,
     event_registers_.Raise(EV_CMD);
 }
 
-// No command answers in the response registers yet (they read 0). Inquiries succeed without an
-// information frame for now; transmit is not modelled yet and completes as an unknown command.
+// No command answers in the response registers yet (they read 0). An inquiry for tallies is
+// answered by an information frame; other inquiries succeed without one. Transmit is not
+// modelled yet and completes as an unknown command.
 CommandResult CommandEngine::Execute(std::uint16_t code, const Params& params) {
     switch (code) {
         case CMD_INITIALIZE:
@@ -81,7 +84,7 @@ CommandResult CommandEngine::Execute(std::uint16_t code, const Params& params) {
         case CMD_ALLOCATE:
             return Allocate(params[0]);
         case CMD_INQUIRE:
-            return CommandResult::kSuccess;
+            return Inquire(params[0]);
         case CMD_ACCESS_READ:
             return AccessRead(params[0]);
         case CMD_ACCESS_WRITE:
@@ -101,6 +104,7 @@ CommandResult CommandEngine::Execute(std::uint16_t code, const Params& params) {
 CommandResult CommandEngine::Initialize() {
     events_.Restart();
     flash_.Forget();
+    info_.Restart();
     port_.Stop();
     records_.Restore();
     buffers_.Clear();
@@ -132,7 +136,27 @@ CommandResult CommandEngine::AccessWrite(std::uint16_t rid) {
     if (!words) {
         return CommandResult::kBadRecord;
     }
-    return records_.Commit(rid, std::move(*words));
+    const CommandResult result = records_.Commit(rid, std::move(*words));
+    if (result == CommandResult::kSuccess) {
+        AnswerScanRequest(rid);
+    }
+    return result;
+}
+
+CommandResult CommandEngine::Inquire(std::uint16_t type) {
+    if (type == INFO_TALLIES) {
+        events_.ScheduleWork(kInfoFrameMicros, [this] { info_.RaiseTallies(); });
+    }
+    return CommandResult::kSuccess;
+}
+
+// A scan runs over every channel and reports once, after it.
+void CommandEngine::AnswerScanRequest(std::uint16_t rid) {
+    if (rid != RID_SCAN_REQUEST && rid != RID_HOST_SCAN_REQUEST) {
+        return;
+    }
+    const std::uint16_t type = rid == RID_SCAN_REQUEST ? INFO_SCAN_RESULTS : INFO_HOST_SCAN_RESULTS;
+    events_.ScheduleWork(kScanMicros, [this, type] { info_.RaiseScanResults(type); });
 }
 
 }  // namespace hvw::card

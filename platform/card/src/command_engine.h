@@ -4,7 +4,8 @@
 // taken unless the engine is busy and keeps it busy only until taken, so one written after that
 // runs alongside the last; it completes later with its code's low six bits and its result (bits
 // 8-14) in the status, and EV_CMD. Commands run on the other parts: initialise, enable and
-// disable the port, allocate, read and write records, and download and program flash.
+// disable the port, allocate, read and write records, ask for information frames (an inquiry
+// for tallies, a committed scan request for scan results), and download and program flash.
 
 #include <array>
 #include <cstdint>
@@ -17,6 +18,7 @@
 #include "card_events.h"
 #include "event_registers.h"
 #include "flash_programmer.h"
+#include "info_frame_source.h"
 #include "port_state.h"
 #include "record_store.h"
 
@@ -28,14 +30,15 @@ class CommandEngine {
 
     CommandEngine(CardEvents& events, FaultKnobs& faults, EventRegisters& event_registers,
                   BufferMemory& buffers, RecordStore& records, PortState& port,
-                  FlashProgrammer& flash)
+                  FlashProgrammer& flash, InfoFrameSource& info)
         : events_(events),
           faults_(faults),
           event_registers_(event_registers),
           buffers_(buffers),
           records_(records),
           port_(port),
-          flash_(flash) {}
+          flash_(flash),
+          info_(info) {}
 
     // REG_COMMAND reads the last command taken, with COMMAND_BUSY until it was taken.
     std::uint16_t CommandRegister() const;
@@ -55,6 +58,8 @@ class CommandEngine {
     CommandResult Allocate(std::uint16_t bytes);
     CommandResult AccessRead(std::uint16_t rid);
     CommandResult AccessWrite(std::uint16_t rid);
+    CommandResult Inquire(std::uint16_t type);
+    void AnswerScanRequest(std::uint16_t rid);
 
     CardEvents& events_;
     FaultKnobs& faults_;
@@ -63,6 +68,7 @@ class CommandEngine {
     RecordStore& records_;
     PortState& port_;
     FlashProgrammer& flash_;
+    InfoFrameSource& info_;
 
     std::uint16_t last_command_ = 0;
     bool busy_ = false;

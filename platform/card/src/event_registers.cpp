@@ -10,38 +10,53 @@ void EventRegisters::SetEnable(std::uint16_t bits) {
 }
 
 void EventRegisters::Raise(std::uint16_t bits) {
-    status_ |= bits;
+    status_ |= bits & static_cast<std::uint16_t>(~EV_CARD_GONE_MASK);
     UpdateLine();
 }
 
 void EventRegisters::Acknowledge(std::uint16_t bits) {
+    if (faults_.acknowledge_ignored) {
+        return;
+    }
+    const std::uint16_t cleared = status_ & bits;
     status_ &= static_cast<std::uint16_t>(~bits);
-    if ((bits & EV_ALLOC) != 0) {
-        DeliverNextAllocation();
+    for (Announced* kind : {&allocations_, &information_, &receives_}) {
+        if ((cleared & kind->bit) != 0) {
+            DeliverNext(*kind);
+        }
     }
     UpdateLine();
 }
 
-void EventRegisters::QueueAllocation(std::uint16_t fid) {
-    allocations_pending_.push_back(fid);
-    if ((status_ & EV_ALLOC) == 0) {
-        DeliverNextAllocation();
+void EventRegisters::Queue(Announced& kind, std::uint16_t fid) {
+    kind.pending.push_back(fid);
+    if ((status_ & kind.bit) == 0) {
+        DeliverNext(kind);
     }
 }
 
-void EventRegisters::DeliverNextAllocation() {
-    if (allocations_pending_.empty()) {
+void EventRegisters::DeliverNext(Announced& kind) {
+    if (kind.pending.empty()) {
         return;
     }
-    alloc_fid_ = allocations_pending_.front();
-    allocations_pending_.pop_front();
-    Raise(EV_ALLOC);
+    kind.fid = kind.pending.front();
+    kind.pending.pop_front();
+    Raise(kind.bit);
+}
+
+std::size_t EventRegisters::FramesWaiting() const {
+    std::size_t waiting = information_.pending.size() + receives_.pending.size();
+    waiting += (status_ & EV_INFO) != 0 ? 1 : 0;
+    waiting += (status_ & EV_RX) != 0 ? 1 : 0;
+    return waiting;
 }
 
 void EventRegisters::Clear() {
     status_ = 0;
-    info_fid_ = rx_fid_ = alloc_fid_ = 0;
-    allocations_pending_.clear();
+    for (Announced* kind : {&allocations_, &information_, &receives_}) {
+        kind->fid = 0;
+        kind->pending.clear();
+    }
     UpdateLine();
 }
 

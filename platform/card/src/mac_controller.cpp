@@ -10,6 +10,7 @@
 #include "command_engine.h"
 #include "event_registers.h"
 #include "flash_programmer.h"
+#include "info_frame_source.h"
 #include "port_state.h"
 #include "record_store.h"
 #include "register_file.h"
@@ -31,11 +32,12 @@ struct MacController::Parts {
           memory(profile),
           flash(profile, faults, memory),
           aux(profile, events, faults, memory),
-          engine(events, faults, event_registers, buffers, records, port, flash),
+          info(buffers, event_registers, records),
+          engine(events, faults, event_registers, buffers, records, port, flash, info),
           registers(faults, engine, event_registers, buffers, aux),
           bus_device(profile, faults, registers, attribute_memory, pci, event_registers),
           inspection(engine, registers, event_registers, buffers, port, records, memory, aux),
-          firmware(records, memory) {}
+          firmware(records, memory, info) {}
 
     const CardProfile profile;
     FaultKnobs faults;
@@ -49,6 +51,7 @@ struct MacController::Parts {
     CardMemory memory;
     FlashProgrammer flash;
     AuxPort aux;
+    InfoFrameSource info;
     CommandEngine engine;
     RegisterFile registers;
     CardBusDevice bus_device;

@@ -1,16 +1,11 @@
 #include "port_state.h"
 
+#include "link_codes.h"
 #include "record_ids.h"
 #include "record_rules.h"
 
 namespace hvw::card {
 namespace {
-
-// RID_PORT_STATUS as the driver reads it: 2 searching, 3 connected, anything else not
-// connected.
-constexpr std::uint16_t kPortDisabled = 1;
-constexpr std::uint16_t kPortSearching = 2;
-constexpr std::uint16_t kPortConnected = 3;
 
 constexpr std::uint16_t kPseudoIbss = 3;
 constexpr std::uint16_t kHostIbss = 4;
@@ -37,14 +32,14 @@ CommandResult PortState::Enable() {
     enabled_ = true;
     type_ = type->front();
     const bool runs_alone = type_ == kPseudoIbss || type_ == kHostIbss;
-    records_.Update(RID_PORT_STATUS, {runs_alone ? kPortConnected : kPortSearching});
+    records_.Update(RID_PORT_STATUS, {runs_alone ? PORT_STATUS_CONNECTED : PORT_STATUS_SEARCHING});
     records_.Update(RID_CURRENT_BSSID, CurrentBssidFor(type_));
     return CommandResult::kSuccess;
 }
 
 CommandResult PortState::Disable() {
     enabled_ = false;
-    records_.Update(RID_PORT_STATUS, {kPortDisabled});
+    records_.Update(RID_PORT_STATUS, {PORT_STATUS_DISABLED});
     records_.Update(RID_CURRENT_BSSID, std::vector<std::uint16_t>(3, 0));
     return CommandResult::kSuccess;
 }

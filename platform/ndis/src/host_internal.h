@@ -77,6 +77,7 @@ class Host {
     void RunAsHandler(NDIS_HANDLE adapter, const std::function<void()>& call);
     std::vector<std::string> HeldResources(NDIS_HANDLE adapter) const;
     std::vector<StatusIndication> AllIndications() const;
+    sim::Microseconds Now() const { return scheduler_.Now(); }
     const AdapterState* FindAdapter(NDIS_HANDLE adapter) const;
 
     // The NDIS entry points.

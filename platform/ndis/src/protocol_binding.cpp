@@ -156,7 +156,7 @@ void ProtocolBinding::TransferOnReceive(UINT offset, UINT bytes) {
 }
 
 void ProtocolBinding::OnStatus(NDIS_STATUS status, bool complete) {
-    indications_.push_back({adapter_, status, complete});
+    indications_.push_back({adapter_, status, complete, host_.Now()});
 }
 
 // The protocol looks at the indication on the miniport's stack, and copies the rest of the

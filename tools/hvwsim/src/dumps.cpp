@@ -1,6 +1,7 @@
 #include "dumps.h"
 
 #include <cstdio>
+#include <string>
 
 namespace hvw::hvwsim {
 
@@ -31,6 +32,40 @@ std::vector<std::string> MemoryLines(std::uint32_t address,
             std::snprintf(text, sizeof text, " %02x", bytes[i]);
             line += text;
         }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::vector<std::string> IndicationLines(const std::vector<ndis::StatusIndication>& indications,
+                                         NDIS_HANDLE adapter) {
+    std::vector<std::string> lines;
+    for (const ndis::StatusIndication& indication : indications) {
+        if (indication.adapter != adapter || indication.complete) {
+            continue;
+        }
+        if (indication.status == NDIS_STATUS_MEDIA_CONNECT) {
+            lines.push_back(std::to_string(indication.time) + " us media connect");
+        } else if (indication.status == NDIS_STATUS_MEDIA_DISCONNECT) {
+            lines.push_back(std::to_string(indication.time) + " us media disconnect");
+        }
+    }
+    return lines;
+}
+
+std::vector<std::string> PeerLines(const hvxwnds::IbssState& ibss) {
+    std::vector<std::string> lines;
+    for (UINT i = 0; i < hvxwnds::kIbssPeerEntries; ++i) {
+        const hvxwnds::IbssPeerEntry& peer = ibss.peers[i];
+        if (!peer.in_use) {
+            continue;
+        }
+        char line[96];
+        const UCHAR* a = peer.address;
+        std::snprintf(line, sizeof line,
+                      "%u %02X-%02X-%02X-%02X-%02X-%02X rate %u (x5 %u) %s preamble, age %u", i,
+                      a[0], a[1], a[2], a[3], a[4], a[5], peer.rate, peer.rate_x5,
+                      peer.short_preamble ? "short" : "long", peer.age);
         lines.push_back(line);
     }
     return lines;

@@ -6,12 +6,19 @@
 #include <string>
 #include <vector>
 
+#include "hvxwnds/adapter_context.h"
 #include "ndis/host_records.h"
 
 namespace hvw::hvwsim {
 
 // "code value value ...", each as eight lower-case hex digits: "c000138a 00000000 00000040".
 std::vector<std::string> ErrorLogLines(const std::vector<ndis::ErrorLogEntry>& log);
+// The adapter's media indications: "1052345 us media connect".
+std::vector<std::string> IndicationLines(const std::vector<ndis::StatusIndication>& indications,
+                                         NDIS_HANDLE adapter);
+// Entries in use of the driver-side IBSS peer table, in table order:
+// "2 02-99-00-00-00-01 rate 22 (x5 110) short preamble, age 0".
+std::vector<std::string> PeerLines(const hvxwnds::IbssState& ibss);
 
 // 16 bytes a line, the first byte's address as eight lower-case hex digits, then each byte as
 // two: "007f0000: 04 00 04 00 02 48 56 24 10 01 07 00 03 01 01 00".

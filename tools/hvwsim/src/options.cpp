@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "number_text.h"
 
@@ -103,20 +104,30 @@ constexpr std::array<OptionEntry, 6> kOptions{{
      }},
     {"--dump", "", "WHAT", true,
      "at the end, print 'records' (the card's configuration records), 'errorlog' (the\n"
-     "NDIS error log) or 'memory:ADDRESS:LENGTH' (LENGTH bytes of card memory from\n"
+     "NDIS error log), 'indications' (each media connect and disconnect NDIS was told,\n"
+     "with its virtual time), 'peers' (the stations the driver heard in beacons while it\n"
+     "runs the IBSS itself) or 'memory:ADDRESS:LENGTH' (LENGTH bytes of card memory from\n"
      "ADDRESS, up to 0x100000, as the auxiliary port addresses it: bit 31 the second\n"
      "window; 16 bytes a line as 'address: bytes' in hex); repeatable, printed in order",
      [](Options& options, const std::string& value) {
-         if (value == "records") {
-             options.dumps.push_back({DumpKind::kRecords});
-         } else if (value == "errorlog") {
-             options.dumps.push_back({DumpKind::kErrorLog});
-         } else if (const std::optional<Dump> memory = MemoryDump(value)) {
-             options.dumps.push_back(*memory);
-         } else {
-             return "--dump takes records, errorlog or memory:ADDRESS:LENGTH, not '" + value + "'";
+         constexpr std::pair<std::string_view, DumpKind> kDumps[] = {
+             {"records", DumpKind::kRecords},
+             {"errorlog", DumpKind::kErrorLog},
+             {"indications", DumpKind::kIndications},
+             {"peers", DumpKind::kPeers}};
+         for (const auto& [name, kind] : kDumps) {
+             if (value == name) {
+                 options.dumps.push_back({kind});
+                 return std::string();
+             }
          }
-         return std::string();
+         if (const std::optional<Dump> memory = MemoryDump(value)) {
+             options.dumps.push_back(*memory);
+             return std::string();
+         }
+         return "--dump takes records, errorlog, indications, peers or memory:ADDRESS:LENGTH, not "
+                "'" +
+                value + "'";
      }},
     {"--save-reg", "", "FILE", false,
      "at the end, export HKEY_LOCAL_MACHINE to FILE as regedit does (version 5, UTF-16)",

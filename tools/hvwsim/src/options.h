@@ -9,7 +9,7 @@
 namespace hvw::hvwsim {
 
 // What --dump can print at the end of a run.
-enum class DumpKind { kRecords, kErrorLog, kMemory };
+enum class DumpKind { kRecords, kErrorLog, kIndications, kPeers, kMemory };
 
 struct Dump {
     DumpKind kind = DumpKind::kRecords;

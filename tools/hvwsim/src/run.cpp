@@ -7,6 +7,7 @@
 #include "adapter_summary.h"
 #include "card/record_dump.h"
 #include "dumps.h"
+#include "hvxwnds/adapter_context.h"
 #include "hvxwnds/driver_package.h"
 #include "machine/default_registry.h"
 #include "machine/machine.h"
@@ -82,25 +83,44 @@ void PrintLines(const std::string& header, const std::vector<std::string>& lines
     }
 }
 
+// The driver's table as it stands; none for an adapter that is not up.
+std::vector<std::string> PeersOf(const machine::Machine& machine, const machine::Station& station) {
+    const auto* adapter = station.adapter == 0
+                              ? nullptr
+                              : static_cast<const hvxwnds::AdapterContext*>(
+                                    machine.Host().AdapterContext(station.adapter));
+    return adapter ? PeerLines(adapter->ibss) : std::vector<std::string>{};
+}
+
+void PrintStationDump(const machine::Machine& machine, const machine::Station& station, Dump dump,
+                      std::ostream& out) {
+    const std::string section = LabelOf(machine, station).section;
+    const card::CardInspection& card = station.card.Inspect();
+    switch (dump.kind) {
+        case DumpKind::kRecords:
+            PrintLines("records" + section, card::RecordDumpLines(card.Records()), out);
+            return;
+        case DumpKind::kErrorLog:
+            PrintLines("errorlog" + section, ErrorLogLines(EntriesOf(machine, station)), out);
+            return;
+        case DumpKind::kIndications:
+            PrintLines("indications" + section,
+                       IndicationLines(machine.Host().Indications(), station.adapter), out);
+            return;
+        case DumpKind::kPeers:
+            PrintLines("peers" + section, PeersOf(machine, station), out);
+            return;
+        case DumpKind::kMemory:
+            PrintLines(MemoryHeader(dump.address, dump.length) + section,
+                       MemoryLines(dump.address, card.Memory(dump.address, dump.length)), out);
+            return;
+    }
+}
+
 void PrintDumps(const machine::Machine& machine, const Options& options, std::ostream& out) {
     for (const Dump dump : options.dumps) {
         for (const auto& station : machine.Stations()) {
-            const std::string section = LabelOf(machine, *station).section;
-            const card::CardInspection& card = station->card.Inspect();
-            switch (dump.kind) {
-                case DumpKind::kRecords:
-                    PrintLines("records" + section, card::RecordDumpLines(card.Records()), out);
-                    break;
-                case DumpKind::kErrorLog:
-                    PrintLines("errorlog" + section, ErrorLogLines(EntriesOf(machine, *station)),
-                               out);
-                    break;
-                case DumpKind::kMemory:
-                    PrintLines(MemoryHeader(dump.address, dump.length) + section,
-                               MemoryLines(dump.address, card.Memory(dump.address, dump.length)),
-                               out);
-                    break;
-            }
+            PrintStationDump(machine, *station, dump, out);
         }
         if (const auto driver = DriverEntries(machine);
             dump.kind == DumpKind::kErrorLog && !driver.empty()) {

@@ -88,6 +88,30 @@ TEST_F(MachineRun, DumpsCardMemory) {
                                         "807f0010: ff ff ff ff"}));
 }
 
+// With the driver running the IBSS the host scan is answered: nothing heard, so the driver
+// starts a network of its own; the media stays as the initialise set it.
+TEST_F(MachineRun, DriverIbssCreatesANetworkAndDumpsItsLink) {
+    const std::string machine =
+        Write("ibss.ini", "[machine]\nwindows = XP\n[adapter]\nbus = pci\n");
+    const std::string params = Write("ibss.reg", std::string("REGEDIT4\n\n[") + kClassKey +
+                                                     "]\n\"NetworkType\"=\"0\"\n"
+                                                     "\"IBSSInDriver\"=\"1\"\n");
+    ASSERT_EQ(RunWith({"--machine", machine, "--reg", params, "--run", "2", "--dump", "indications",
+                       "--dump", "peers"}),
+              0)
+        << err_.str() << out_.str();
+    EXPECT_NE(out_.str().find("port type 4 (IBSS by the driver), link state 5 (not connected)"),
+              std::string::npos)
+        << out_.str();
+    EXPECT_NE(out_.str().find("[indications]\n[peers]\n"), std::string::npos) << out_.str();
+}
+
+// A card that never interrupts shows in the link state after 21 ticks.
+TEST_F(MachineRun, ALongRunWithoutInterruptsShowsIt) {
+    ASSERT_EQ(RunWith({"--run", "21.5"}), 0) << err_.str();
+    EXPECT_NE(out_.str().find("link state 6 (no interrupts)"), std::string::npos) << out_.str();
+}
+
 bool Has(const std::vector<std::string>& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
@@ -243,9 +267,15 @@ TEST(MachineOptions, RunAndDumpValuesAreChecked) {
     for (const char* bad : {"-1", "1.0000001", "abc", "1e3", "."}) {
         EXPECT_NE(ParseOptions({"--run", bad}).error, "") << bad;
     }
-    const Options dumps = ParseOptions({"--dump", "errorlog", "--dump=records"}).options;
-    EXPECT_EQ(dumps.dumps, (std::vector<Dump>{{DumpKind::kErrorLog}, {DumpKind::kRecords}}));
-    EXPECT_NE(ParseOptions({"--dump", "frames"}).error.find("records, errorlog or memory"),
+    const Options dumps = ParseOptions({"--dump", "errorlog", "--dump=records", "--dump",
+                                        "indications", "--dump=peers"})
+                              .options;
+    EXPECT_EQ(dumps.dumps, (std::vector<Dump>{{DumpKind::kErrorLog},
+                                              {DumpKind::kRecords},
+                                              {DumpKind::kIndications},
+                                              {DumpKind::kPeers}}));
+    EXPECT_NE(ParseOptions({"--dump", "frames"})
+                  .error.find("records, errorlog, indications, peers or memory"),
               std::string::npos);
 }
 
@@ -276,6 +306,27 @@ TEST(ErrorLogLines, CodeAndValuesAsEightHexDigits) {
     EXPECT_EQ(
         ErrorLogLines({{1, 0xC000138A, {0, 0x40, 9, 1}}, {1, 0xC000138D, {}}}),
         (std::vector<std::string>{"c000138a 00000000 00000040 00000009 00000001", "c000138d"}));
+}
+
+TEST(IndicationLines, TheAdaptersMediaIndicationsWithTheirTimes) {
+    const std::vector<ndis::StatusIndication> indications = {
+        {1, NDIS_STATUS_MEDIA_CONNECT, false, 1'052'345},
+        {1, NDIS_STATUS_SUCCESS, true, 1'052'345},
+        {2, NDIS_STATUS_MEDIA_CONNECT, false, 1'100'000},
+        {1, NDIS_STATUS_MEDIA_DISCONNECT, false, 7'000'000},
+        {1, NDIS_STATUS_SUCCESS, false, 8'000'000}};
+    EXPECT_EQ(
+        IndicationLines(indications, 1),
+        (std::vector<std::string>{"1052345 us media connect", "7000000 us media disconnect"}));
+}
+
+TEST(PeerLines, EntriesInUseInTableOrder) {
+    hvxwnds::IbssState ibss{};
+    ibss.peers[2] = {1, 1, {0x02, 0x99, 0x00, 0x00, 0x00, 0x01}, 22, 110, 0};
+    ibss.peers[5] = {1, 0, {0x02, 0x99, 0x00, 0x00, 0x00, 0xAB}, 4, 20, 3};
+    EXPECT_EQ(PeerLines(ibss), (std::vector<std::string>{
+                                   "2 02-99-00-00-00-01 rate 22 (x5 110) short preamble, age 0",
+                                   "5 02-99-00-00-00-AB rate 4 (x5 20) long preamble, age 3"}));
 }
 
 }  // namespace

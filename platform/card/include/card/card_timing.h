@@ -16,6 +16,8 @@ inline constexpr sim::Microseconds kPathPositionMicros = 4;  // REG_OFFSETn bit 
 inline constexpr sim::Microseconds kAllocationEventMicros =
     20;                                                        // allocation event after completion
 inline constexpr sim::Microseconds kAuxPortSettleMicros = 40;  // REG_CONTROL after open or close
+inline constexpr sim::Microseconds kInfoFrameMicros = 50;      // tally frame after an inquiry
+inline constexpr sim::Microseconds kScanMicros = 50000;        // scan results after the request
 
 // From the write of REG_COMMAND to the completion event.
 sim::Microseconds CompletionDelay(std::uint16_t command);

@@ -35,6 +35,11 @@ struct IssuedCommand {
 // Selecting an id from here on names that record's buffer, which holds up to kRecordBufferBytes
 // (bytes past them are dropped on writing and read 0); lower ids are transmit and frame buffers.
 inline constexpr std::uint16_t kFirstRecordBuffer = 0xFC00;
+// Received and information frames have buffers of their own, from kFirstFrameBuffer on, below the
+// record ids and above every transmit buffer.
+inline constexpr std::uint16_t kFirstFrameBuffer = 0x0800;
+inline constexpr std::uint16_t kFrameBufferStep = 0x0010;
+inline constexpr std::uint16_t kFrameBuffers = 128;
 inline constexpr std::size_t kRecordBufferBytes = 1024;
 
 // rid -> data words (without the length and rid words).

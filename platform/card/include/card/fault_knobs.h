@@ -44,6 +44,8 @@ struct FaultKnobs {
     std::set<std::uint16_t> refused_record_writes;
     // The configuration option register ignores writes (reads back 0).
     bool config_option_stuck = false;
+    // REG_EV_ACK writes clear nothing: the events stay raised for ever.
+    bool acknowledge_ignored = false;
     // A PCI configuration read delivers at most this many bytes.
     std::optional<std::uint32_t> pci_read_limit;
     // The auxiliary port takes an open or close but REG_CONTROL never reaches the new state.

@@ -2,6 +2,7 @@
 
 // What the NDIS host saw the driver do, for tests and hvwsim to inspect.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,11 +17,15 @@ struct ErrorLogEntry {
     friend bool operator==(const ErrorLogEntry&, const ErrorLogEntry&) = default;
 };
 
+// Equal when adapter, status and kind agree, whenever they came.
 struct StatusIndication {
     NDIS_HANDLE adapter = 0;
     NDIS_STATUS status = 0;
-    bool complete = false;  // NdisMIndicateStatusComplete rather than a status
-    friend bool operator==(const StatusIndication&, const StatusIndication&) = default;
+    bool complete = false;   // NdisMIndicateStatusComplete rather than a status
+    std::uint64_t time = 0;  // virtual microseconds
+    friend bool operator==(const StatusIndication& a, const StatusIndication& b) {
+        return a.adapter == b.adapter && a.status == b.status && a.complete == b.complete;
+    }
 };
 
 struct ResetCompletion {
