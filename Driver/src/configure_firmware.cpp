@@ -286,19 +286,6 @@ bool IsAnyNetwork(const CountedText& ssid) {
     return true;
 }
 
-// {text length n, 34 bytes: the first n characters, the rest zero}.
-BOOLEAN WriteTextRecord(AdapterContext& adapter, USHORT rid, const UCHAR* text, USHORT length) {
-    UCHAR record[RidRecordBytes(RID_TEXT_LENGTH)] = {};
-    const USHORT n = length < RID_TEXT_MAX_BYTES ? length : RID_TEXT_MAX_BYTES;
-    StoreLe16(record + RID_RECORD_LENGTH_OFFSET, RID_TEXT_LENGTH);
-    StoreLe16(record + RID_RECORD_RID_OFFSET, rid);
-    StoreLe16(record + RID_RECORD_DATA_OFFSET, n);
-    if (n != 0) {
-        NdisMoveMemory(record + RID_RECORD_DATA_OFFSET + 2, text, n);
-    }
-    return WriteRecord(adapter, record);
-}
-
 // Station name, and the desired SSID, which also names an IBSS the station starts.
 void WriteNames(AdapterContext& adapter, Failures& failures) {
     if (!WriteTextRecord(adapter, RID_STATION_NAME, adapter.station.station_name.text,

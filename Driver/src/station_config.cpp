@@ -38,6 +38,19 @@ BOOLEAN WriteOwnMacAddress(AdapterContext& adapter, const UCHAR* address) {
     return TRUE;
 }
 
+// {text length n, 32 bytes: the first n characters, the rest zero}.
+BOOLEAN WriteTextRecord(AdapterContext& adapter, USHORT rid, const UCHAR* text, USHORT length) {
+    UCHAR record[RidRecordBytes(RID_TEXT_LENGTH)] = {};
+    const USHORT n = length < RID_TEXT_MAX_BYTES ? length : RID_TEXT_MAX_BYTES;
+    StoreLe16(record + RID_RECORD_LENGTH_OFFSET, RID_TEXT_LENGTH);
+    StoreLe16(record + RID_RECORD_RID_OFFSET, rid);
+    StoreLe16(record + RID_RECORD_DATA_OFFSET, n);
+    if (n != 0) {
+        NdisMoveMemory(record + RID_RECORD_DATA_OFFSET + 2, text, n);
+    }
+    return WriteRecord(adapter, record);
+}
+
 bool HasOverrideAddress(const AdapterContext& adapter) {
     for (const UCHAR byte : adapter.station.override_mac_address) {
         if (byte != 0) {

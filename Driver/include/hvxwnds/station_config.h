@@ -9,6 +9,8 @@ namespace hvxwnds {
 BOOLEAN ReadOwnMacAddress(AdapterContext& adapter, UCHAR* address);
 // Writes the address, then cycles the port so that it takes effect.
 BOOLEAN WriteOwnMacAddress(AdapterContext& adapter, const UCHAR* address);
+// A text record (SSIDs, station name): at most its first 32 characters.
+BOOLEAN WriteTextRecord(AdapterContext& adapter, USHORT rid, const UCHAR* text, USHORT length);
 bool HasOverrideAddress(const AdapterContext& adapter);
 // Power save on for values above 1.
 BOOLEAN SetPowerSave(AdapterContext& adapter, ULONG value);
