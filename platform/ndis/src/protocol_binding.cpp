@@ -83,6 +83,10 @@ void ProtocolBinding::Query(ULONG oid, ULONG buffer_length) {
     Enqueue(RequestKind::kQuery, oid, std::vector<UCHAR>(buffer_length, kFreshPattern));
 }
 
+void ProtocolBinding::Query(ULONG oid, std::vector<UCHAR> contents) {
+    Enqueue(RequestKind::kQuery, oid, std::move(contents));
+}
+
 void ProtocolBinding::Set(ULONG oid, std::vector<UCHAR> data) {
     Enqueue(RequestKind::kSet, oid, std::move(data));
 }

@@ -57,6 +57,8 @@ class ProtocolBinding {
     // reset is pending NDIS holds sends and requests both. Guard bytes after the buffer catch a
     // miniport writing past it, and BytesWritten or BytesRead above the length is complained of.
     void Query(ULONG oid, ULONG buffer_length);
+    // A query whose buffer starts out holding `contents`, as the utilities' library sends input.
+    void Query(ULONG oid, std::vector<UCHAR> contents);
     void Set(ULONG oid, std::vector<UCHAR> data);
     // Every receive from now on asks TransferData for `bytes` bytes from `offset` of the data.
     void TransferOnReceive(UINT offset, UINT bytes);
