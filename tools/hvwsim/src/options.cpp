@@ -4,6 +4,9 @@
 #include <array>
 #include <optional>
 #include <string_view>
+#include <variant>
+
+#include "request_spec.h"
 
 namespace hvw::hvwsim {
 namespace {
@@ -18,8 +21,87 @@ struct OptionEntry {
     std::string (*apply)(Options& options, const std::string& value);
 };
 
+constexpr std::array<OptionEntry, 7> kOptions{{
+    {"--machine", "", "FILE", false,
+     "boot the machine described by the INI file FILE: its Windows release ([machine]) and\n"
+     "its stations, [adapter] and up to three more as [adapter 2] ... [adapter 4], each\n"
+     "installed as its own adapter instance under the family's key for network adapters.\n"
+     "The driver is loaded and the adapters initialised in their order, after the --reg\n"
+     "files, which may set their parameters there. With several stations every line about\n"
+     "one names it ('adapter 2: ...', '[records adapter 2]')",
+     [](Options& options, const std::string& value) {
+         options.machine = value;
+         return std::string();
+     }},
+    {"--reg", "", "FILE", true,
+     "import a .reg file into the machine's registry; repeatable, imported in order. A file\n"
+     "with an error is refused as a whole (file, line and reason on standard error)",
+     [](Options& options, const std::string& value) {
+         options.reg_files.emplace_back(value);
+         return std::string();
+     }},
+    {"--run", "", "SECONDS", false,
+     "run the machine for SECONDS of virtual time (decimals allowed, down to microseconds)",
+     [](Options& options, const std::string& value) {
+         const std::optional<std::uint64_t> microseconds = ParseSeconds(value);
+         if (!microseconds) {
+             return "--run needs seconds such as 5 or 0.25, not '" + value + "'";
+         }
+         options.run_microseconds = *microseconds;
+         return std::string();
+     }},
+    {"--dump", "", "WHAT", true,
+     "at the end, print 'records' (the card's configuration records) or 'errorlog' (the\n"
+     "NDIS error log); repeatable, printed in order",
+     [](Options& options, const std::string& value) {
+         if (value == "records") {
+             options.dumps.push_back(Dump::kRecords);
+         } else if (value == "errorlog") {
+             options.dumps.push_back(Dump::kErrorLog);
+         } else {
+             return "--dump takes records or errorlog, not '" + value + "'";
+         }
+         return std::string();
+     }},
+    {"--request", "", "\"query|set OID LENGTH [HEXBYTES] [@SECONDS]\"", true,
+     "make an information request of the first adapter after boot, or at SECONDS of virtual\n"
+     "time: OID by name (OID_MAC_LINK_STATE) or number (0xFF010199), a buffer of LENGTH\n"
+     "bytes starting with HEXBYTES (the rest 0). Prints the status, bytes written or read,\n"
+     "bytes needed and the answer bytes; repeatable, made in order of time",
+     [](Options& options, const std::string& value) {
+         auto parsed = ParseRequestSpec(value);
+         if (auto* refused = std::get_if<std::string>(&parsed)) {
+             return *refused;
+         }
+         options.requests.push_back(std::get<RequestSpec>(std::move(parsed)));
+         return std::string();
+     }},
+    {"--save-reg", "", "FILE", false,
+     "at the end, export HKEY_LOCAL_MACHINE to FILE as regedit does (version 5, UTF-16)",
+     [](Options& options, const std::string& value) {
+         options.save_reg = value;
+         return std::string();
+     }},
+    {"--help", "-h", "", false, "show this text and exit",
+     [](Options& options, const std::string&) {
+         options.help = true;
+         return std::string();
+     }},
+}};
+
+const OptionEntry* FindOption(std::string_view name) {
+    for (const OptionEntry& option : kOptions) {
+        if (name == option.name || (!option.alias.empty() && name == option.alias)) {
+            return &option;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 // Seconds with up to six decimals, as whole microseconds.
-std::optional<std::uint64_t> Microseconds(const std::string& text) {
+std::optional<std::uint64_t> ParseSeconds(const std::string& text) {
     constexpr std::uint64_t kMaxSeconds = 100'000'000;
     std::uint64_t seconds = 0;
     std::uint64_t fraction = 0;
@@ -48,72 +130,6 @@ std::optional<std::uint64_t> Microseconds(const std::string& text) {
     }
     return seconds * 1'000'000 + fraction;
 }
-
-constexpr std::array<OptionEntry, 6> kOptions{{
-    {"--machine", "", "FILE", false,
-     "boot the machine described by the INI file FILE: its Windows release ([machine]) and\n"
-     "its stations, [adapter] and up to three more as [adapter 2] ... [adapter 4], each\n"
-     "installed as its own adapter instance under the family's key for network adapters.\n"
-     "The driver is loaded and the adapters initialised in their order, after the --reg\n"
-     "files, which may set their parameters there. With several stations every line about\n"
-     "one names it ('adapter 2: ...', '[records adapter 2]')",
-     [](Options& options, const std::string& value) {
-         options.machine = value;
-         return std::string();
-     }},
-    {"--reg", "", "FILE", true,
-     "import a .reg file into the machine's registry; repeatable, imported in order. A file\n"
-     "with an error is refused as a whole (file, line and reason on standard error)",
-     [](Options& options, const std::string& value) {
-         options.reg_files.emplace_back(value);
-         return std::string();
-     }},
-    {"--run", "", "SECONDS", false,
-     "run the machine for SECONDS of virtual time (decimals allowed, down to microseconds)",
-     [](Options& options, const std::string& value) {
-         const std::optional<std::uint64_t> microseconds = Microseconds(value);
-         if (!microseconds) {
-             return "--run needs seconds such as 5 or 0.25, not '" + value + "'";
-         }
-         options.run_microseconds = *microseconds;
-         return std::string();
-     }},
-    {"--dump", "", "WHAT", true,
-     "at the end, print 'records' (the card's configuration records) or 'errorlog' (the\n"
-     "NDIS error log); repeatable, printed in order",
-     [](Options& options, const std::string& value) {
-         if (value == "records") {
-             options.dumps.push_back(Dump::kRecords);
-         } else if (value == "errorlog") {
-             options.dumps.push_back(Dump::kErrorLog);
-         } else {
-             return "--dump takes records or errorlog, not '" + value + "'";
-         }
-         return std::string();
-     }},
-    {"--save-reg", "", "FILE", false,
-     "at the end, export HKEY_LOCAL_MACHINE to FILE as regedit does (version 5, UTF-16)",
-     [](Options& options, const std::string& value) {
-         options.save_reg = value;
-         return std::string();
-     }},
-    {"--help", "-h", "", false, "show this text and exit",
-     [](Options& options, const std::string&) {
-         options.help = true;
-         return std::string();
-     }},
-}};
-
-const OptionEntry* FindOption(std::string_view name) {
-    for (const OptionEntry& option : kOptions) {
-        if (name == option.name || (!option.alias.empty() && name == option.alias)) {
-            return &option;
-        }
-    }
-    return nullptr;
-}
-
-}  // namespace
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
     ParseResult result;
