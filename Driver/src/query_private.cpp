@@ -43,17 +43,15 @@ void AnswerRecord(QueryRequest& request) {
     request.Fail(NDIS_STATUS_FAILURE, 0);
 }
 
-// A time-out leaves the record as it was; a refused command carries its status.
+// A refused command carries its status in the record.
 void AnswerCommand(QueryRequest& request) {
     if (!request.InPlace(MAC_COMMAND_RECORD_BYTES)) {
         return;
     }
     MacCommandRecord record = LoadMacCommandRecord(request.buffer);
-    const MacCommandRecord sent = record;
+    // A time-out leaves the record unchanged, so it is stored back as it was.
     const BOOLEAN done = ExecuteCommandRecord(request.adapter, record);
-    if (record.code != sent.code || record.args != sent.args) {
-        StoreMacCommandRecord(record, request.buffer);
-    }
+    StoreMacCommandRecord(record, request.buffer);
     if (!done) {
         request.Fail(NDIS_STATUS_FAILURE, MAC_COMMAND_RECORD_BYTES);
     }

@@ -125,16 +125,11 @@ void AnswerConfiguration(QueryRequest& request) {
 }
 
 // Gap: the scan table is not built yet, so the list holds no scan entries; the current
-// network is listed while connected.
+// network is listed while connected. A list that does not fit is refused by the size rule.
 void AnswerBssidList(QueryRequest& request) {
     ULONG size = 0;
-    const NDIS_STATUS status =
-        WriteBssidList(request.adapter, nullptr, 0, request.buffer, request.length, &size);
-    request.size = size;
-    request.source = nullptr;
-    if (status != NDIS_STATUS_SUCCESS && status != NDIS_STATUS_BUFFER_TOO_SHORT) {
-        request.Fail(status, size);
-    }
+    WriteBssidList(request.adapter, nullptr, 0, request.buffer, request.length, &size);
+    request.InPlace(size);
 }
 
 bool IsWireless(ULONG oid) {

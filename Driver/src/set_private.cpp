@@ -35,11 +35,9 @@ void SetCommand(SetRequest& request) {
         return;
     }
     MacCommandRecord record = LoadMacCommandRecord(request.buffer);
-    const MacCommandRecord sent = record;
+    // A time-out leaves the record unchanged, so it is stored back as it was.
     const BOOLEAN done = ExecuteCommandRecord(request.adapter, record);
-    if (record.code != sent.code || record.args != sent.args) {
-        StoreMacCommandRecord(record, request.buffer);
-    }
+    StoreMacCommandRecord(record, request.buffer);
     if (!done) {
         request.Fail(NDIS_STATUS_FAILURE);
     }

@@ -82,6 +82,16 @@ TEST_F(RequestRules, LengthWithoutBufferIsInvalidAndTheNextQueryIsServed) {
     EXPECT_EQ(done, 0u);
     EXPECT_EQ(needed, 0u);
     EXPECT_EQ(Query(machine, OID_MAC_LINK_STATE, 8).status, NDIS_STATUS_SUCCESS);
+
+    done = needed = 99;
+    machine.Run([&](AdapterContext& adapter) {
+        status = MiniportSetInformation(&adapter, OID_GEN_CURRENT_PACKET_FILTER, nullptr, 4, &done,
+                                        &needed);
+    });
+    EXPECT_EQ(status, NDIS_STATUS_INVALID_DATA) << "a set never reads through a null buffer";
+    EXPECT_EQ(done, 0u);
+    EXPECT_EQ(needed, 0u);
+    EXPECT_EQ(machine.Adapter().requests.request_guard, 0);
 }
 
 // Rule 7: answers larger than the buffer are refused whole; smaller answers write their size.
