@@ -137,6 +137,26 @@ TEST_F(MibEffects, ChannelIsStoredForTheNextRestartWithoutACardWrite) {
     EXPECT_EQ(machine.card.Inspect().Record(RID_OWN_CHANNEL), before);
 }
 
+// A refused record write keeps the value stored before it, and the record says it failed.
+TEST_F(MibEffects, RefusedWritesKeepTheStoredValues) {
+    machine.card.Faults().refused_record_writes = {RID_WEP_FLAGS, RID_POWER_SAVE_ALT,
+                                                   RID_RTS_THRESHOLD};
+    const AdapterContext& adapter = machine.Adapter();
+    const UCHAR wep_req = adapter.station.WepReq;
+    const USHORT ps_mode = adapter.station.PSMode;
+    const ULONG rts = adapter.station.RTSThresh;
+    const Answer privacy = Set(machine, OID_MAC_MIB_SET, Mib(MIB_PRIVACY_INVOKED, 1, {6}));
+    EXPECT_EQ(privacy.status, NDIS_STATUS_FAILURE);
+    EXPECT_EQ(Le32At(privacy.buffer, 4), 1u);
+    EXPECT_EQ(adapter.station.WepReq, wep_req);
+    EXPECT_EQ(Set(machine, OID_MAC_MIB_SET, Mib(MIB_POWER_MANAGEMENT_MODE, 1, {3})).status,
+              NDIS_STATUS_FAILURE);
+    EXPECT_EQ(adapter.station.PSMode, ps_mode);
+    EXPECT_EQ(Set(machine, OID_MAC_MIB_SET, Mib(MIB_RTS_THRESHOLD, 2, {0, 1})).status,
+              NDIS_STATUS_FAILURE);
+    EXPECT_EQ(adapter.station.RTSThresh, rts);
+}
+
 TEST(MibWithoutWep, WepAttributesAreNotSupportedBeforeTheirSizeCheck) {
     hvw::card::CardProfile profile;
     profile.privacy_implemented = false;

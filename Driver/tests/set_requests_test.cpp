@@ -260,6 +260,23 @@ TEST_F(Sets, ValueSetsTakeEffectAtTheNextRestart) {
     EXPECT_EQ(Le32At(Query(machine, OID_GEN_LINK_SPEED, 4).data, 0), 55000u);
 }
 
+TEST_F(Sets, WepStatusFollowsTheDefaultKeysSlot) {
+    ASSERT_EQ(Set(machine, OID_802_11_WEP_STATUS, Le32(0)).status, NDIS_STATUS_SUCCESS);
+    EXPECT_EQ(machine.Adapter().station.WepReq, 2);
+    ASSERT_EQ(Set(machine, OID_802_11_REMOVE_WEP, Le32(0)).status, NDIS_STATUS_SUCCESS);
+    EXPECT_EQ(Le32At(Query(machine, OID_802_11_WEP_STATUS, 4).data, 0), 2u) << "key absent";
+    const Bytes key(5, 0x33);
+    ASSERT_EQ(Set(machine, OID_802_11_ADD_WEP,
+                  Concat(Concat(Le32(17), Le32(0x80000000)), Concat(Le32(5), key)))
+                  .status,
+              NDIS_STATUS_SUCCESS);
+    EXPECT_EQ(Le32At(Query(machine, OID_802_11_WEP_STATUS, 4).data, 0), 0u) << "enabled";
+    ASSERT_EQ(Set(machine, OID_802_11_AUTHENTICATION_MODE, Le32(1)).status, NDIS_STATUS_SUCCESS);
+    EXPECT_EQ(machine.Adapter().station.AuthentAlg, 2);
+    EXPECT_EQ(Le32At(Query(machine, OID_802_11_AUTHENTICATION_MODE, 4).data, 0), 1u);
+    EXPECT_EQ(machine.card.Inspect().Record(RID_AUTHENTICATION), (std::vector<USHORT>{2}));
+}
+
 TEST_F(Sets, BlockingTwiceIsUndoneByOneUnblock) {
     Set(machine, OID_MAC_BLOCK_PROTOCOLS, {});
     Set(machine, OID_MAC_BLOCK_PROTOCOLS, {});
