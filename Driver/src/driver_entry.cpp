@@ -3,6 +3,7 @@
 #include "hvxwnds/error_log.h"
 #include "hvxwnds/interrupt.h"
 #include "hvxwnds/miniport.h"
+#include "hvxwnds/requests.h"
 
 namespace hvxwnds {
 namespace {
@@ -23,6 +24,8 @@ NDIS_MINIPORT_CHARACTERISTICS Characteristics() {
     characteristics.DisableInterruptHandler = DisableInterrupt;
     characteristics.ISRHandler = MiniportIsr;
     characteristics.HandleInterruptHandler = HandleInterrupt;
+    characteristics.QueryInformationHandler = MiniportQueryInformation;
+    characteristics.SetInformationHandler = MiniportSetInformation;
     return characteristics;
 }
 

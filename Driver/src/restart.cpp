@@ -15,14 +15,6 @@ constexpr UCHAR kInterruptMask = EV_RX | EV_ALLOC | EV_INFO;
 constexpr UINT kTimerPeriodMs = 1000;
 constexpr ULONG kFinalBusyPolls = 100000;
 
-void StopTimer(AdapterContext& adapter) {
-    if (adapter.link.timer_running) {
-        adapter.link.timer_running = 0;
-        BOOLEAN cancelled = FALSE;
-        NdisMCancelTimer(&adapter.link.periodic_timer, &cancelled);
-    }
-}
-
 // The driver's view of the card as it is right after an initialise.
 void ResetCardState(AdapterContext& adapter) {
     adapter.controller.path_busy = 0;
@@ -47,6 +39,14 @@ void ResetCardState(AdapterContext& adapter) {
 }
 
 }  // namespace
+
+void StopTimer(AdapterContext& adapter) {
+    if (adapter.link.timer_running) {
+        adapter.link.timer_running = 0;
+        BOOLEAN cancelled = FALSE;
+        NdisMCancelTimer(&adapter.link.periodic_timer, &cancelled);
+    }
+}
 
 BOOLEAN DisableMac(AdapterContext& adapter) {
     USHORT status = 0;

@@ -27,6 +27,8 @@ ULONG IvChangeLimit(UCHAR wep_flags) {
     }
 }
 
+}  // namespace
+
 void DeriveIbssRates(AdapterContext& adapter) {
     adapter.ibss.ibss_fixed_rate = 0;
     adapter.ibss.ibss_default_basic_rate = 22;
@@ -63,8 +65,6 @@ ULONG PortTypeOf(AdapterContext& adapter) {
             return 3;
     }
 }
-
-}  // namespace
 
 NDIS_STATUS ReadStationParameters(AdapterContext& adapter) {
     const NDIS_STATUS table = ReadParameterTable(

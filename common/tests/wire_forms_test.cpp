@@ -6,7 +6,9 @@
 #include "card_identity.h"
 #include "mac_command_record.h"
 #include "mac_commands.h"
+#include "private_requests.h"
 #include "record_ids.h"
+#include "request_records.h"
 #include "rid_record.h"
 
 namespace {
@@ -44,6 +46,35 @@ TEST(CardIdentity, PatternLiesAtEvenAttributeAddresses) {
         EXPECT_EQ(entry.attribute_offset % 2, 0);
         EXPECT_LT(entry.attribute_offset, ATTRIBUTE_CONFIG_OPTION);
     }
+}
+
+TEST(RequestRecords, MibAndAuxHeadersAreLittleEndianAtTheirOffsets) {
+    const std::array<std::uint8_t, 12> mib = {0x01, 0x01, 0x05, 0x04, 0x01, 0x00,
+                                              0x00, 0x00, 0x02, 0x01, 0x00, 0x00};
+    const MibRecordHeader header = LoadMibRecordHeader(mib.data());
+    EXPECT_EQ(header.attribute, MIB_CURRENT_CHANNEL);
+    EXPECT_EQ(header.status, MIB_STATUS_FAILURE);
+    EXPECT_EQ(header.data_length, 0x102u);
+    std::array<std::uint8_t, 12> stored{};
+    StoreMibRecordHeader(header, stored.data());
+    EXPECT_EQ(stored, mib);
+
+    const std::array<std::uint8_t, 6> aux = {0x00, 0x00, 0x7F, 0x80, 0xFA, 0x07};
+    const AuxRecordHeader aux_header = LoadAuxRecordHeader(aux.data());
+    EXPECT_EQ(aux_header.address, AUX_ADDRESS_SECOND_WINDOW | 0x7F0000);
+    EXPECT_EQ(aux_header.length, 2042);
+    std::array<std::uint8_t, 6> aux_stored{};
+    StoreAuxRecordHeader(aux_header, aux_stored.data());
+    EXPECT_EQ(aux_stored, aux);
+}
+
+TEST(PrivateRequests, FamiliesAndDirectionsKeepTheirNumbers) {
+    EXPECT_EQ(OID_MAC_RID >> 16, 0xFF01u);
+    EXPECT_EQ(OID_MAC_MIB >> 16, 0xFF02u);
+    EXPECT_EQ(OID_MAC_MIB_GET + 1, OID_MAC_MIB_SET);
+    EXPECT_EQ(OID_MAC_RADIO_GET + 1, OID_MAC_RADIO_SET);
+    EXPECT_EQ(WEP_MODE_128BIT & WEP_MODE_LONG_KEYS, WEP_MODE_LONG_KEYS);
+    EXPECT_EQ(WEP_MODE_64BIT & WEP_MODE_LONG_KEYS, 0);
 }
 
 }  // namespace

@@ -55,6 +55,8 @@ struct Registrations {
 // The request handlers' own state.
 struct RequestState {
     UCHAR request_guard;  // requests in progress
+    LONG last_rssi;       // the last OID_802_11_RSSI answer
+    UCHAR mib_key_slot;   // the slot the next MIB default key value fills
 };
 
 // Zero-initialised and wiped before it is freed; every field starts as 0.

@@ -41,6 +41,10 @@ NDIS_STATUS ReadParameterTable(NDIS_HANDLE adapter_handle, NDIS_HANDLE configura
                                AdapterContext& adapter, const ParameterEntry* table);
 // The station table, the network address override and the fields derived from them.
 NDIS_STATUS ReadStationParameters(AdapterContext& adapter);
+// The driver-side IBSS rates that follow TxRate.
+void DeriveIbssRates(AdapterContext& adapter);
+// The port type NetworkType and IBSSInDriver give; a NetworkType above 1 is stored as 3.
+ULONG PortTypeOf(AdapterContext& adapter);
 
 void CopyNarrowString(CountedText& destination, const NDIS_STRING& source);
 void CopyWideString(CountedText& destination, const NDIS_STRING& source);

@@ -15,6 +15,7 @@ constexpr ULONG PoolTag(const char (&text)[5]) {
 
 inline constexpr ULONG kAdapterTag = PoolTag("Z2AD");
 inline constexpr ULONG kKeyCacheTag = PoolTag("Z2WP");
-inline constexpr ULONG kParameterTag = PoolTag("PARM");  // also the reader's error-log module
+inline constexpr ULONG kRequestTextTag = PoolTag("Z2ID");  // texts the requests replace
+inline constexpr ULONG kParameterTag = PoolTag("PARM");    // also the reader's error-log module
 
 }  // namespace hvxwnds

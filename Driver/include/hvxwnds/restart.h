@@ -12,6 +12,8 @@ namespace hvxwnds {
 BOOLEAN RestartMac(AdapterContext& adapter);
 BOOLEAN InitializeCard(AdapterContext& adapter);
 BOOLEAN DisableMac(AdapterContext& adapter);
+// Cancels the periodic timer when it runs and marks it stopped.
+void StopTimer(AdapterContext& adapter);
 BOOLEAN ConfigureFirmware(AdapterContext& adapter);
 BOOLEAN StartPort(AdapterContext& adapter);
 

@@ -8,6 +8,8 @@ namespace hvw::ndis {
 namespace {
 
 constexpr UCHAR kFreshPattern = 0xCD;
+constexpr UCHAR kGuardPattern = 0xA5;
+constexpr std::size_t kGuardBytes = 16;
 
 }  // namespace
 
@@ -78,19 +80,24 @@ void ProtocolBinding::OnSendResourcesAvailable() {
 }
 
 void ProtocolBinding::Query(ULONG oid, ULONG buffer_length) {
-    auto request = std::make_unique<Request>();
-    request->kind = RequestKind::kQuery;
-    request->oid = oid;
-    request->buffer.assign(buffer_length, kFreshPattern);
-    waiting_requests_.push_back(std::move(request));
-    host_.Submit(adapter_, [this] { StartNextRequest(); });
+    Enqueue(RequestKind::kQuery, oid, std::vector<UCHAR>(buffer_length, kFreshPattern));
+}
+
+void ProtocolBinding::Query(ULONG oid, std::vector<UCHAR> contents) {
+    Enqueue(RequestKind::kQuery, oid, std::move(contents));
 }
 
 void ProtocolBinding::Set(ULONG oid, std::vector<UCHAR> data) {
+    Enqueue(RequestKind::kSet, oid, std::move(data));
+}
+
+void ProtocolBinding::Enqueue(RequestKind kind, ULONG oid, std::vector<UCHAR> data) {
     auto request = std::make_unique<Request>();
-    request->kind = RequestKind::kSet;
+    request->kind = kind;
     request->oid = oid;
+    request->length = static_cast<ULONG>(data.size());
     request->buffer = std::move(data);
+    request->buffer.resize(request->length + kGuardBytes, kGuardPattern);
     waiting_requests_.push_back(std::move(request));
     host_.Submit(adapter_, [this] { StartNextRequest(); });
 }
@@ -109,8 +116,8 @@ void ProtocolBinding::StartNextRequest() {
     waiting_requests_.pop_front();
     Request& request = *pending_request_;
     const NDIS_STATUS status = host_.CallRequest(
-        adapter_, request.kind, request.oid, request.buffer.data(),
-        static_cast<ULONG>(request.buffer.size()), &request.bytes_done, &request.bytes_needed);
+        adapter_, request.kind, request.oid, request.length != 0 ? request.buffer.data() : nullptr,
+        request.length, &request.bytes_done, &request.bytes_needed);
     if (status == NDIS_STATUS_PENDING) {
         return;
     }
@@ -132,11 +139,21 @@ void ProtocolBinding::OnRequestComplete(RequestKind kind, NDIS_STATUS status) {
 }
 
 void ProtocolBinding::Finish(std::unique_ptr<Request> request, NDIS_STATUS status, bool pended) {
-    RequestCompletion done{request->kind,       request->oid,          status, {},
+    const auto guard = request->buffer.begin() + request->length;
+    if (std::any_of(guard, request->buffer.end(),
+                    [](UCHAR byte) { return byte != kGuardPattern; })) {
+        host_.Complain(adapter_, "request wrote past its buffer");
+    }
+    if (request->bytes_done > request->length) {
+        host_.Complain(adapter_, request->kind == RequestKind::kQuery
+                                     ? "query wrote more bytes than its buffer holds"
+                                     : "set read more bytes than its buffer holds");
+    }
+    request->buffer.resize(request->length);
+    RequestCompletion done{request->kind,       request->oid,          status, {}, request->buffer,
                            request->bytes_done, request->bytes_needed, pended};
     if (request->kind == RequestKind::kQuery && status == NDIS_STATUS_SUCCESS) {
-        const std::size_t written =
-            std::min<std::size_t>(request->bytes_done, request->buffer.size());
+        const std::size_t written = std::min<std::size_t>(request->bytes_done, request->length);
         done.data.assign(request->buffer.begin(), request->buffer.begin() + written);
     }
     requests_done_.push_back(std::move(done));

@@ -20,6 +20,7 @@ constexpr ULONG kTag = 0x41544144;  // "DATA"
 constexpr ULONG kOidAnswered = 0xFF000001;
 constexpr ULONG kOidPended = 0xFF000002;
 constexpr ULONG kOidCompletedInside = 0xFF000003;  // completed before the handler answers PENDING
+constexpr ULONG kOidOverrun = 0xFF000004;          // writes one byte past the buffer and claims two
 
 // The miniport's adapter: a transmit queue linked through the packets' reserved areas, a
 // one-millisecond timer that finishes everything pended, and the frame it indicates.
@@ -107,6 +108,11 @@ NDIS_STATUS Query(void* context, ULONG oid, void* buffer, ULONG length, PULONG w
     if (oid == kOidCompletedInside) {
         NdisMQueryInformationComplete(adapter->handle, NDIS_STATUS_SUCCESS);
         return NDIS_STATUS_PENDING;
+    }
+    if (oid == kOidOverrun) {
+        std::memset(buffer, 0, length + 1);
+        *written = length + 2;
+        return NDIS_STATUS_SUCCESS;
     }
     if (oid != kOidAnswered) {
         return NDIS_STATUS_INVALID_OID;
@@ -298,6 +304,16 @@ TEST_F(Binding, GivesBackFailedWhatAHaltLeavesAndWhatComesAfter) {
     ASSERT_EQ(Protocol().RequestCompletions().size(), 1u);
     EXPECT_EQ(Protocol().RequestCompletions()[0].status, NDIS_STATUS_FAILURE);
     EXPECT_EQ(Violations(), std::vector<std::string>{"halted with 2 sends not completed"});
+}
+
+TEST_F(Binding, ComplainsOfAnAnswerPastTheBufferAndOfTooManyBytesWritten) {
+    Protocol().Query(kOidOverrun, 4);
+    scheduler.Advance(1000);
+    ASSERT_EQ(Protocol().RequestCompletions().size(), 1u);
+    EXPECT_EQ(Protocol().RequestCompletions()[0].buffer, (std::vector<UCHAR>{0, 0, 0, 0}));
+    EXPECT_EQ(Violations(),
+              (std::vector<std::string>{"request wrote past its buffer",
+                                        "query wrote more bytes than its buffer holds"}));
 }
 
 TEST_F(Binding, PassesOneRequestAtATimeAndCompletesEachOnce) {

@@ -5,8 +5,10 @@
 #include <optional>
 #include <string_view>
 #include <utility>
+#include <variant>
 
 #include "number_text.h"
+#include "request_spec.h"
 
 namespace hvw::hvwsim {
 namespace {
@@ -22,37 +24,6 @@ struct OptionEntry {
     // The reason a value is refused; empty when it was taken.
     std::string (*apply)(Options& options, const std::string& value);
 };
-
-// Seconds with up to six decimals, as whole microseconds.
-std::optional<std::uint64_t> Microseconds(const std::string& text) {
-    constexpr std::uint64_t kMaxSeconds = 100'000'000;
-    std::uint64_t seconds = 0;
-    std::uint64_t fraction = 0;
-    std::size_t i = 0;
-    std::size_t whole_digits = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++whole_digits) {
-        seconds = seconds * 10 + static_cast<std::uint64_t>(text[i] - '0');
-        if (seconds > kMaxSeconds) {
-            return std::nullopt;
-        }
-    }
-    std::size_t fraction_digits = 0;
-    if (i < text.size() && text[i] == '.') {
-        for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++fraction_digits) {
-            if (fraction_digits == 6) {
-                return std::nullopt;
-            }
-            fraction = fraction * 10 + static_cast<std::uint64_t>(text[i] - '0');
-        }
-    }
-    if (i != text.size() || whole_digits + fraction_digits == 0) {
-        return std::nullopt;
-    }
-    for (; fraction_digits < 6; ++fraction_digits) {
-        fraction *= 10;
-    }
-    return seconds * 1'000'000 + fraction;
-}
 
 // "memory:ADDRESS:LENGTH", each number decimal or 0x-hex; the range must not wrap.
 std::optional<Dump> MemoryDump(const std::string& text) {
@@ -73,7 +44,7 @@ std::optional<Dump> MemoryDump(const std::string& text) {
     return Dump{DumpKind::kMemory, *address, *length};
 }
 
-constexpr std::array<OptionEntry, 6> kOptions{{
+constexpr std::array<OptionEntry, 7> kOptions{{
     {"--machine", "", "FILE", false,
      "boot the machine described by the INI file FILE: its Windows release ([machine]) and\n"
      "its stations, [adapter] and up to three more as [adapter 2] ... [adapter 4], each\n"
@@ -95,7 +66,7 @@ constexpr std::array<OptionEntry, 6> kOptions{{
     {"--run", "", "SECONDS", false,
      "run the machine for SECONDS of virtual time (decimals allowed, down to microseconds)",
      [](Options& options, const std::string& value) {
-         const std::optional<std::uint64_t> microseconds = Microseconds(value);
+         const std::optional<std::uint64_t> microseconds = ParseSeconds(value);
          if (!microseconds) {
              return "--run needs seconds such as 5 or 0.25, not '" + value + "'";
          }
@@ -129,6 +100,19 @@ constexpr std::array<OptionEntry, 6> kOptions{{
                 "'" +
                 value + "'";
      }},
+    {"--request", "", "\"query|set OID LENGTH [HEXBYTES] [@SECONDS]\"", true,
+     "make an information request of the first adapter after boot, or at SECONDS of virtual\n"
+     "time: OID by name (OID_MAC_LINK_STATE) or number (0xFF010199), a buffer of LENGTH\n"
+     "bytes starting with HEXBYTES (the rest 0). Prints the status, bytes written or read,\n"
+     "bytes needed and the answer bytes; repeatable, made in order of time",
+     [](Options& options, const std::string& value) {
+         auto parsed = ParseRequestSpec(value);
+         if (auto* refused = std::get_if<std::string>(&parsed)) {
+             return *refused;
+         }
+         options.requests.push_back(std::get<RequestSpec>(std::move(parsed)));
+         return std::string();
+     }},
     {"--save-reg", "", "FILE", false,
      "at the end, export HKEY_LOCAL_MACHINE to FILE as regedit does (version 5, UTF-16)",
      [](Options& options, const std::string& value) {
@@ -152,6 +136,37 @@ const OptionEntry* FindOption(std::string_view name) {
 }
 
 }  // namespace
+
+// Seconds with up to six decimals, as whole microseconds.
+std::optional<std::uint64_t> ParseSeconds(const std::string& text) {
+    constexpr std::uint64_t kMaxSeconds = 100'000'000;
+    std::uint64_t seconds = 0;
+    std::uint64_t fraction = 0;
+    std::size_t i = 0;
+    std::size_t whole_digits = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++whole_digits) {
+        seconds = seconds * 10 + static_cast<std::uint64_t>(text[i] - '0');
+        if (seconds > kMaxSeconds) {
+            return std::nullopt;
+        }
+    }
+    std::size_t fraction_digits = 0;
+    if (i < text.size() && text[i] == '.') {
+        for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++fraction_digits) {
+            if (fraction_digits == 6) {
+                return std::nullopt;
+            }
+            fraction = fraction * 10 + static_cast<std::uint64_t>(text[i] - '0');
+        }
+    }
+    if (i != text.size() || whole_digits + fraction_digits == 0) {
+        return std::nullopt;
+    }
+    for (; fraction_digits < 6; ++fraction_digits) {
+        fraction *= 10;
+    }
+    return seconds * 1'000'000 + fraction;
+}
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
     ParseResult result;

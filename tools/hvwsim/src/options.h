@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "request_spec.h"
+
 namespace hvw::hvwsim {
 
 // What --dump can print at the end of a run.
@@ -25,6 +27,7 @@ struct Options {
     std::optional<std::filesystem::path> machine;
     std::uint64_t run_microseconds = 0;
     std::vector<Dump> dumps;  // printed in this order
+    std::vector<RequestSpec> requests;
 };
 
 struct ParseResult {
@@ -35,5 +38,7 @@ struct ParseResult {
 // Options are "--name", or "--name VALUE" / "--name=VALUE" for those that take a value.
 ParseResult ParseOptions(const std::vector<std::string>& args);
 std::string UsageText();
+// Seconds with up to six decimals, as whole microseconds.
+std::optional<std::uint64_t> ParseSeconds(const std::string& text);
 
 }  // namespace hvw::hvwsim

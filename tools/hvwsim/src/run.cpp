@@ -12,6 +12,7 @@
 #include "machine/default_registry.h"
 #include "machine/machine.h"
 #include "machine_description.h"
+#include "request_run.h"
 #include "station_label.h"
 #include "win32/reg_file.h"
 
@@ -182,8 +183,10 @@ int RunMachine(machine::Machine& machine, const MachineDescription& description,
     const std::uint64_t run = options.run_microseconds != 0 || options.machine
                                   ? options.run_microseconds
                                   : kDefaultScenarioMicroseconds;
+    const sim::Microseconds booted_at = machine.Scheduler().Now();
+    MakeRequests(machine, options.requests, out);
     if (run != 0) {
-        machine.Scheduler().Advance(run);
+        machine.Scheduler().RunUntil(booted_at + run);
         out << "ran " << run << " us of virtual time, now at " << machine.Scheduler().Now()
             << " us\n";
     }

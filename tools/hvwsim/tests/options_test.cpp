@@ -38,7 +38,8 @@ TEST(Options, HelpDocumentsEveryOption) {
     EXPECT_TRUE(ParseOptions({"-h"}).options.help);
     EXPECT_TRUE(ParseOptions({}).error.empty());
     const std::string usage = UsageText();
-    for (const char* option : {"--reg FILE", "--save-reg FILE", "--help, -h"}) {
+    for (const char* option :
+         {"--reg FILE", "--save-reg FILE", "--help, -h", "--request \"query|set"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }

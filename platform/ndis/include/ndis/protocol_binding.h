@@ -37,8 +37,9 @@ struct RequestCompletion {
     RequestKind kind = RequestKind::kQuery;
     ULONG oid = 0;
     NDIS_STATUS status = 0;
-    std::vector<UCHAR> data;  // a query's answer: the bytes written
-    ULONG bytes_done = 0;     // written (query) or read (set)
+    std::vector<UCHAR> data;    // a query's answer: the bytes written
+    std::vector<UCHAR> buffer;  // the whole buffer as the miniport left it
+    ULONG bytes_done = 0;       // written (query) or read (set)
     ULONG bytes_needed = 0;
     bool pended = false;  // completed through NdisM...InformationComplete
 };
@@ -53,8 +54,11 @@ class ProtocolBinding {
     // adapter that no longer runs complete with NDIS_STATUS_FAILURE.
     void Send(NDIS_PACKET* packet);
     // NdisRequest: one request at a time reaches the miniport; the rest wait in order. While a
-    // reset is pending NDIS holds sends and requests both.
+    // reset is pending NDIS holds sends and requests both. Guard bytes after the buffer catch a
+    // miniport writing past it, and BytesWritten or BytesRead above the length is complained of.
     void Query(ULONG oid, ULONG buffer_length);
+    // A query whose buffer starts out holding `contents`, as the utilities' library sends input.
+    void Query(ULONG oid, std::vector<UCHAR> contents);
     void Set(ULONG oid, std::vector<UCHAR> data);
     // Every receive from now on asks TransferData for `bytes` bytes from `offset` of the data.
     void TransferOnReceive(UINT offset, UINT bytes);
@@ -73,7 +77,8 @@ class ProtocolBinding {
     struct Request {
         RequestKind kind = RequestKind::kQuery;
         ULONG oid = 0;
-        std::vector<UCHAR> buffer;
+        std::vector<UCHAR> buffer;  // the caller's bytes, then the guard
+        ULONG length = 0;
         ULONG bytes_done = 0;
         ULONG bytes_needed = 0;
     };
@@ -94,6 +99,7 @@ class ProtocolBinding {
     void SendWaiting();
     void FailWaitingSends();
     void StartNextRequest();
+    void Enqueue(RequestKind kind, ULONG oid, std::vector<UCHAR> data);
     void Finish(std::unique_ptr<Request> request, NDIS_STATUS status, bool pended);
 
     Host& host_;

@@ -1,0 +1,112 @@
+#include "request_spec.h"
+
+#include <sstream>
+
+#include "options.h"
+#include "request_names.h"
+
+namespace hvw::hvwsim {
+namespace {
+
+constexpr std::uint32_t kLongestBuffer = 65536;
+
+std::optional<std::uint32_t> Number(const std::string& text) {
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    std::size_t used = 0;
+    try {
+        const unsigned long long value = std::stoull(text, &used, 0);
+        if (used != text.size() || value > 0xFFFFFFFFULL) {
+            return std::nullopt;
+        }
+        return static_cast<std::uint32_t>(value);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+// Pairs of hex digits; ':' and '-' between bytes are allowed.
+std::optional<std::vector<std::uint8_t>> HexBytes(const std::string& text) {
+    std::vector<std::uint8_t> bytes;
+    int high = -1;
+    for (const char c : text) {
+        if ((c == ':' || c == '-') && high < 0) {
+            continue;
+        }
+        const int digit = HexDigit(c);
+        if (digit < 0) {
+            return std::nullopt;
+        }
+        if (high < 0) {
+            high = digit;
+        } else {
+            bytes.push_back(static_cast<std::uint8_t>(high << 4 | digit));
+            high = -1;
+        }
+    }
+    if (high >= 0) {
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+}  // namespace
+
+std::variant<RequestSpec, std::string> ParseRequestSpec(const std::string& text) {
+    std::istringstream words(text);
+    std::vector<std::string> parts;
+    for (std::string word; words >> word;) {
+        parts.push_back(word);
+    }
+    RequestSpec spec;
+    if (!parts.empty() && parts.back().starts_with('@')) {
+        spec.at_us = ParseSeconds(parts.back().substr(1));
+        if (!spec.at_us) {
+            return "--request time '" + parts.back() + "' is not seconds";
+        }
+        parts.pop_back();
+    }
+    if (parts.size() < 3 || parts.size() > 4 || (parts[0] != "query" && parts[0] != "set")) {
+        return "--request takes \"query|set OID LENGTH [HEXBYTES] [@SECONDS]\", not '" + text + "'";
+    }
+    spec.set = parts[0] == "set";
+    const std::optional<std::uint32_t> oid =
+        parts[1].starts_with("OID_") ? OidByName(parts[1]) : Number(parts[1]);
+    if (!oid) {
+        return "--request: unknown OID '" + parts[1] + "'";
+    }
+    spec.oid = *oid;
+    const std::optional<std::uint32_t> length = Number(parts[2]);
+    if (!length || *length > kLongestBuffer) {
+        return "--request: length '" + parts[2] + "' is not a number up to 65536";
+    }
+    spec.length = *length;
+    if (parts.size() == 4) {
+        const auto bytes = HexBytes(parts[3]);
+        if (!bytes) {
+            return "--request: '" + parts[3] + "' is not hex bytes";
+        }
+        if (bytes->size() > spec.length) {
+            return "--request: " + std::to_string(bytes->size()) + " bytes do not fit length " +
+                   std::to_string(spec.length);
+        }
+        spec.bytes = *bytes;
+    }
+    return spec;
+}
+
+}  // namespace hvw::hvwsim
