@@ -25,6 +25,10 @@ class InfoFrameSource {
         : buffers_(buffers), events_(events), records_(records) {}
 
     void SetTallies(const Tallies& tallies) { tallies_ = tallies; }
+    // The radio's counting; the 16-bit counters wrap.
+    void Count(std::size_t index, std::uint32_t amount) {
+        tallies_[index] = static_cast<std::uint16_t>(tallies_[index] + amount);
+    }
     void QueueScanResults(std::vector<ScanResult> results) { scan_results_ = std::move(results); }
 
     // An information frame of `type` with these data words, as it stands.
