@@ -29,7 +29,12 @@ class InfoFrameSource {
     void Count(std::size_t index, std::uint32_t amount) {
         tallies_[index] = static_cast<std::uint16_t>(tallies_[index] + amount);
     }
-    void QueueScanResults(std::vector<ScanResult> results) { scan_results_ = std::move(results); }
+    void QueueScanResults(std::vector<ScanResult> results) {
+        scan_results_ = std::move(results);
+        scan_queued_ = true;
+    }
+    // Whether the machine queued what the next scan reports, in place of what the air holds.
+    bool ScanQueued() const { return scan_queued_; }
 
     // An information frame of `type` with these data words, as it stands.
     void Raise(std::uint16_t type, const std::vector<std::uint16_t>& data);
@@ -51,6 +56,7 @@ class InfoFrameSource {
     RecordStore& records_;
     Tallies tallies_{};
     std::vector<ScanResult> scan_results_;
+    bool scan_queued_ = false;
     std::uint16_t next_slot_ = 0;
 };
 

@@ -113,7 +113,7 @@ void RadioPort::ScanDone() {
 
 void RadioPort::ReportScan(std::uint16_t info_type, const std::vector<ScanResult>& results) {
     info_.QueueScanResults(results);
-    info_.RaiseScanResults(info_type);
+    info_.RaiseScanResults(info_type);  // uses them up at once
 }
 
 }  // namespace hvw::card
