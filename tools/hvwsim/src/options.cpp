@@ -23,37 +23,6 @@ struct OptionEntry {
     std::string (*apply)(Options& options, const std::string& value);
 };
 
-// Seconds with up to six decimals, as whole microseconds.
-std::optional<std::uint64_t> Microseconds(const std::string& text) {
-    constexpr std::uint64_t kMaxSeconds = 100'000'000;
-    std::uint64_t seconds = 0;
-    std::uint64_t fraction = 0;
-    std::size_t i = 0;
-    std::size_t whole_digits = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++whole_digits) {
-        seconds = seconds * 10 + static_cast<std::uint64_t>(text[i] - '0');
-        if (seconds > kMaxSeconds) {
-            return std::nullopt;
-        }
-    }
-    std::size_t fraction_digits = 0;
-    if (i < text.size() && text[i] == '.') {
-        for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++fraction_digits) {
-            if (fraction_digits == 6) {
-                return std::nullopt;
-            }
-            fraction = fraction * 10 + static_cast<std::uint64_t>(text[i] - '0');
-        }
-    }
-    if (i != text.size() || whole_digits + fraction_digits == 0) {
-        return std::nullopt;
-    }
-    for (; fraction_digits < 6; ++fraction_digits) {
-        fraction *= 10;
-    }
-    return seconds * 1'000'000 + fraction;
-}
-
 // "memory:ADDRESS:LENGTH", each number decimal or 0x-hex; the range must not wrap.
 std::optional<Dump> MemoryDump(const std::string& text) {
     constexpr std::string_view kPrefix = "memory:";
@@ -73,14 +42,20 @@ std::optional<Dump> MemoryDump(const std::string& text) {
     return Dump{DumpKind::kMemory, *address, *length};
 }
 
-constexpr std::array<OptionEntry, 6> kOptions{{
+constexpr std::array<OptionEntry, 7> kOptions{{
     {"--machine", "", "FILE", false,
      "boot the machine described by the INI file FILE: its Windows release ([machine]) and\n"
      "its stations, [adapter] and up to three more as [adapter 2] ... [adapter 4], each\n"
      "installed as its own adapter instance under the family's key for network adapters.\n"
      "The driver is loaded and the adapters initialised in their order, after the --reg\n"
      "files, which may set their parameters there. With several stations every line about\n"
-     "one names it ('adapter 2: ...', '[records adapter 2]')",
+     "one names it ('adapter 2: ...', '[records adapter 2]'). The air around them:\n"
+     "[network SSID] for an access point (channel, bssid, beacon_interval in TU, privacy\n"
+     "yes/no, key1 to key4 of 10 or 26 hex digits, transmit_key 1-4, authentication\n"
+     "open/shared/both, off_at and off_for in seconds) and [ibss peer SSID] for a member of\n"
+     "an IBSS (channel, address, bssid, beacon_period in TU, leave_at and return_at in\n"
+     "seconds). Without --machine: Windows XP, the bridged PCI adapter and an open access\n"
+     "point 'HVWNET' on channel 6",
      [](Options& options, const std::string& value) {
          options.machine = value;
          return std::string();
@@ -95,7 +70,7 @@ constexpr std::array<OptionEntry, 6> kOptions{{
     {"--run", "", "SECONDS", false,
      "run the machine for SECONDS of virtual time (decimals allowed, down to microseconds)",
      [](Options& options, const std::string& value) {
-         const std::optional<std::uint64_t> microseconds = Microseconds(value);
+         const std::optional<std::uint64_t> microseconds = ParseSeconds(value);
          if (!microseconds) {
              return "--run needs seconds such as 5 or 0.25, not '" + value + "'";
          }
@@ -128,6 +103,13 @@ constexpr std::array<OptionEntry, 6> kOptions{{
          return "--dump takes records, errorlog, indications, peers or memory:ADDRESS:LENGTH, not "
                 "'" +
                 value + "'";
+     }},
+    {"--pcap", "", "FILE", false,
+     "write every frame on the air, on every channel, to FILE as a pcap capture (802.11\n"
+     "without FCS, link type 105) stamped with its virtual time, as tshark -r FILE reads it",
+     [](Options& options, const std::string& value) {
+         options.pcap = value;
+         return std::string();
      }},
     {"--save-reg", "", "FILE", false,
      "at the end, export HKEY_LOCAL_MACHINE to FILE as regedit does (version 5, UTF-16)",
