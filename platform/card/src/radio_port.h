@@ -108,6 +108,7 @@ class RadioPort : public air::RadioListener {
 
     std::optional<std::uint16_t> port_type_;
     std::optional<Scan> scan_;
+    std::uint64_t scan_number_ = 0;  // the scan a dwell time-out belongs to
     // The IBSS the card beacons in, and when.
     air::MacAddress ibss_bssid_;
     bool beaconing_ = false;

@@ -43,6 +43,7 @@ void RadioPort::StartScan(std::uint16_t info_type, std::uint16_t channel_mask) {
         }
     }
     scan_ = std::move(scan);
+    ++scan_number_;
     ScanNextChannel();
 }
 
@@ -63,8 +64,8 @@ void RadioPort::ScanNextChannel() {
     air::AppendElements(elements, body);
     SendManagement(air::subtype::kProbeRequest, air::MacAddress::Broadcast(),
                    air::MacAddress::Broadcast(), body);
-    events_.ScheduleWork(kChannelDwellMicros, [this, scan = &*scan_, next = scan_->next] {
-        if (scan_ && &*scan_ == scan && scan_->next == next) {
+    events_.ScheduleWork(kChannelDwellMicros, [this, number = scan_number_] {
+        if (scan_ && scan_number_ == number) {
             ScanNextChannel();
         }
     });
