@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <sstream>
 
@@ -113,6 +114,49 @@ TEST(AirScenario, InfrastructureConnectsOnceAndTsharkShowsTheExchange) {
              "0x0008\t" + ap + "\tff:ff:ff:ff:ff:ff",  // beacons
          }) {
         EXPECT_TRUE(seen.contains(expected)) << expected;
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// A machine description's timed events as hvwsim runs them: the AP's outage and an IBSS peer
+// that leaves and returns, each seen in the indications.
+TEST(AirScenario, DescribedDeparturesShowInTheIndications) {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("hvwsim_air_events_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    struct Case {
+        std::string description;
+        std::string parameters;
+        std::vector<std::string> expected;
+    };
+    const std::string key =
+        R"([HKEY_LOCAL_MACHINE\System\CurrentControlSet\Control\Class\{4D36E972-E325-11CE-BFC1-08002BE10318}\0000])";
+    for (const Case& c : {
+             Case{"[network HVWNET]\noff_at = 5\noff_for = 10\n",
+                  "",
+                  {"media connect", "media disconnect", "media connect"}},
+             Case{"[ibss peer LAB]\nchannel = 3\nleave_at = 5\nreturn_at = 40\n",
+                  "\"NetworkType\"=\"0\"\n\"IBSSInDriver\"=\"1\"\n\"SSID\"=\"LAB\"\n",
+                  {"media disconnect", "media connect"}},
+         }) {
+        SCOPED_TRACE(c.description);
+        const std::string machine = (dir / "air.ini").string();
+        const std::string reg = (dir / "air.reg").string();
+        std::ofstream(machine) << "[machine]\nwindows = XP\n" << c.description;
+        std::ofstream(reg) << "REGEDIT4\n\n" << key << "\n" << c.parameters;
+        const ParseResult parsed = ParseOptions(
+            {"--machine", machine, "--reg", reg, "--run", "45", "--dump", "indications"});
+        ASSERT_EQ(parsed.error, "");
+        std::ostringstream out;
+        std::ostringstream err;
+        ASSERT_EQ(hvwsim::Run(parsed.options, out, err), 0) << err.str();
+        std::istringstream lines(out.str().substr(out.str().find("[indications]\n") + 14));
+        std::vector<std::string> media;
+        for (std::string line; std::getline(lines, line);) {
+            media.push_back(line.substr(line.find(" us ") + 4));
+        }
+        EXPECT_EQ(media, c.expected) << out.str();
+        EXPECT_NE(out.str().find("link state 1 (connected)"), std::string::npos) << out.str();
     }
     std::filesystem::remove_all(dir);
 }
