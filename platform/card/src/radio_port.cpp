@@ -32,8 +32,8 @@ air::MacAddress AddressFromWords(const std::vector<std::uint16_t>& words) {
 }  // namespace
 
 RadioPort::~RadioPort() {
+    events_.Unschedule(beacon_event_);
     if (medium_ != nullptr) {
-        medium_->Clock().Cancel(beacon_event_);
         medium_->Detach(radio_);
     }
 }
@@ -93,9 +93,7 @@ void RadioPort::Start(std::uint16_t port_type) {
 }
 
 void RadioPort::Stop() {
-    if (medium_ != nullptr) {
-        medium_->Clock().Cancel(beacon_event_);
-    }
+    events_.Unschedule(beacon_event_);
     port_type_.reset();
     scan_.reset();
     beaconing_ = false;
@@ -151,7 +149,8 @@ std::vector<std::uint8_t> RadioPort::Rates() const {
 }
 
 void RadioPort::Send(std::vector<std::uint8_t> frame) {
-    const bool group = frame.size() >= 10 && (frame[4] & 0x01) != 0;
+    constexpr std::size_t kAddress1 = 4;  // after frame control and duration
+    const bool group = frame.size() > kAddress1 && (frame[kAddress1] & 0x01) != 0;
     const auto bytes = static_cast<std::uint32_t>(frame.size());
     info_.Count(group ? tally::kTxMulticastFrames : tally::kTxUnicastFrames, 1);
     info_.Count(group ? tally::kTxMulticastOctets : tally::kTxUnicastOctets, bytes);
