@@ -18,7 +18,7 @@ constexpr hvw::sim::Microseconds kTick = 1'000'000;
 
 TEST(Reset, PendedByNdisAndCompletedOnceByTheTimer) {
     TestMachine machine;
-    machine.SetDword("NetworkType", 0);  // IBSS: the media starts connected
+    machine.SetDword("NetworkType", 3);  // pseudo-IBSS: the media starts connected, no link frame
     ASSERT_EQ(machine.Start(), NDIS_STATUS_SUCCESS);
     BOOLEAN addressing = FALSE;
     EXPECT_EQ(machine.host.ResetAdapter(machine.adapter, &addressing), NDIS_STATUS_PENDING);

@@ -301,14 +301,15 @@ TEST_F(Beacons, TheHandOffReadsTheBodyFromTheReceivedFrame) {
     std::copy(beacon.body.begin(), beacon.body.end(), frame.begin() + RX_DESC_BYTES);
     machine.card.Firmware().ReceiveFrame(frame);
     Settle();
+    EXPECT_EQ(Ibss().ibss_beacon_count, 1);  // the receive path handed it over
     machine.Run([&](AdapterContext& adapter) {
         Beacon too_long = beacon;
         StoreLe16(too_long.descriptor.data() + RX_DESC_DATA_LENGTH, kBeaconBufferBytes + 1);
         TrackIbssBeacon(adapter, too_long.descriptor.data());
-        EXPECT_EQ(adapter.ibss.ibss_beacon_count, 0);
+        EXPECT_EQ(adapter.ibss.ibss_beacon_count, 1);
         TrackIbssBeacon(adapter, beacon.descriptor.data());
     });
-    EXPECT_EQ(Ibss().ibss_beacon_count, 1);
+    EXPECT_EQ(Ibss().ibss_beacon_count, 2);
     EXPECT_EQ(Ibss().peers[0].address[5], 7);
     EXPECT_EQ(Ibss().peers[0].rate, 11);
     EXPECT_EQ(Ibss().ibss_default_basic_rate, 2);

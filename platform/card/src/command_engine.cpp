@@ -150,12 +150,18 @@ CommandResult CommandEngine::Inquire(std::uint16_t type) {
     return CommandResult::kSuccess;
 }
 
-// A scan runs over every channel and reports once, after it.
+// A scan runs over every channel and reports once, after it: what the machine queued for it, or
+// else what the air holds. The request's first word is its channel mask.
 void CommandEngine::AnswerScanRequest(std::uint16_t rid) {
     if (rid != RID_SCAN_REQUEST && rid != RID_HOST_SCAN_REQUEST) {
         return;
     }
     const std::uint16_t type = rid == RID_SCAN_REQUEST ? INFO_SCAN_RESULTS : INFO_HOST_SCAN_RESULTS;
+    if (radio_.Attached() && !info_.ScanQueued()) {
+        const std::optional<std::vector<std::uint16_t>> request = records_.Find(rid);
+        radio_.RequestScan(type, request && !request->empty() ? request->front() : 0xFFFF);
+        return;
+    }
     events_.ScheduleWork(kScanMicros, [this, type] { info_.RaiseScanResults(type); });
 }
 

@@ -20,6 +20,7 @@
 #include "flash_programmer.h"
 #include "info_frame_source.h"
 #include "port_state.h"
+#include "radio_port.h"
 #include "record_store.h"
 
 namespace hvw::card {
@@ -29,7 +30,7 @@ class CommandEngine {
     using Params = std::array<std::uint16_t, 3>;
 
     CommandEngine(CardEvents& events, FaultKnobs& faults, EventRegisters& event_registers,
-                  BufferMemory& buffers, RecordStore& records, PortState& port,
+                  BufferMemory& buffers, RecordStore& records, PortState& port, RadioPort& radio,
                   FlashProgrammer& flash, InfoFrameSource& info)
         : events_(events),
           faults_(faults),
@@ -37,6 +38,7 @@ class CommandEngine {
           buffers_(buffers),
           records_(records),
           port_(port),
+          radio_(radio),
           flash_(flash),
           info_(info) {}
 
@@ -67,6 +69,7 @@ class CommandEngine {
     BufferMemory& buffers_;
     RecordStore& records_;
     PortState& port_;
+    RadioPort& radio_;
     FlashProgrammer& flash_;
     InfoFrameSource& info_;
 

@@ -76,6 +76,7 @@ void InfoFrameSource::RaiseScanResults(std::uint16_t type) {
         std::copy_n(entry.begin(), entry_bytes, data.begin() + header + k * entry_bytes);
     }
     scan_results_.clear();
+    scan_queued_ = false;
     Raise(type, Words(data));
 }
 

@@ -25,7 +25,16 @@ class InfoFrameSource {
         : buffers_(buffers), events_(events), records_(records) {}
 
     void SetTallies(const Tallies& tallies) { tallies_ = tallies; }
-    void QueueScanResults(std::vector<ScanResult> results) { scan_results_ = std::move(results); }
+    // The radio's counting; the 16-bit counters wrap.
+    void Count(std::size_t index, std::uint32_t amount) {
+        tallies_[index] = static_cast<std::uint16_t>(tallies_[index] + amount);
+    }
+    void QueueScanResults(std::vector<ScanResult> results) {
+        scan_results_ = std::move(results);
+        scan_queued_ = true;
+    }
+    // Whether the machine queued what the next scan reports, in place of what the air holds.
+    bool ScanQueued() const { return scan_queued_; }
 
     // An information frame of `type` with these data words, as it stands.
     void Raise(std::uint16_t type, const std::vector<std::uint16_t>& data);
@@ -47,6 +56,7 @@ class InfoFrameSource {
     RecordStore& records_;
     Tallies tallies_{};
     std::vector<ScanResult> scan_results_;
+    bool scan_queued_ = false;
     std::uint16_t next_slot_ = 0;
 };
 

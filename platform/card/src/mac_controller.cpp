@@ -12,6 +12,7 @@
 #include "flash_programmer.h"
 #include "info_frame_source.h"
 #include "port_state.h"
+#include "radio_port.h"
 #include "record_store.h"
 #include "register_file.h"
 
@@ -26,14 +27,15 @@ struct MacController::Parts {
           pci(profile),
           attribute_memory(profile, faults),
           records(profile, faults),
-          port(profile, records),
           buffers(events, faults),
           event_registers(faults),
+          info(buffers, event_registers, records),
+          radio(profile, events, records, info),
+          port(profile, records, radio),
           memory(profile),
           flash(profile, faults, memory),
           aux(profile, events, faults, memory),
-          info(buffers, event_registers, records),
-          engine(events, faults, event_registers, buffers, records, port, flash, info),
+          engine(events, faults, event_registers, buffers, records, port, radio, flash, info),
           registers(faults, engine, event_registers, buffers, aux),
           bus_device(profile, faults, registers, attribute_memory, pci, event_registers),
           inspection(engine, registers, event_registers, buffers, port, records, memory, aux),
@@ -45,13 +47,14 @@ struct MacController::Parts {
     PciConfigSpace pci;
     AttributeMemory attribute_memory;
     RecordStore records;
-    PortState port;
     BufferMemory buffers;
     EventRegisters event_registers;
+    InfoFrameSource info;
+    RadioPort radio;
+    PortState port;
     CardMemory memory;
     FlashProgrammer flash;
     AuxPort aux;
-    InfoFrameSource info;
     CommandEngine engine;
     RegisterFile registers;
     CardBusDevice bus_device;
@@ -82,6 +85,18 @@ CardFirmware& MacController::Firmware() {
 
 FaultKnobs& MacController::Faults() {
     return parts_->faults;
+}
+
+void MacController::AttachRadio(air::Medium& medium) {
+    parts_->radio.Attach(medium);
+}
+
+std::optional<air::RadioId> MacController::Radio() const {
+    return parts_->radio.Radio();
+}
+
+const std::vector<LinkEvent>& MacController::LinkLog() const {
+    return parts_->radio.LinkLog();
 }
 
 std::uint16_t MacController::ReadRegister(std::uint16_t offset) {

@@ -21,7 +21,7 @@ std::optional<std::uint16_t> PortState::EnabledType() const {
     return type_;
 }
 
-// With no radio medium yet, an infrastructure or firmware-IBSS port searches for ever with a
+// Off the air, an infrastructure or firmware-IBSS port searches for ever with a
 // zero BSSID. A pseudo-IBSS port and one the host joined run at once: the first on a BSSID of its
 // own, the second on RID_OWN_BSSID as the host set it.
 CommandResult PortState::Enable() {
@@ -34,11 +34,13 @@ CommandResult PortState::Enable() {
     const bool runs_alone = type_ == kPseudoIbss || type_ == kHostIbss;
     records_.Update(RID_PORT_STATUS, {runs_alone ? PORT_STATUS_CONNECTED : PORT_STATUS_SEARCHING});
     records_.Update(RID_CURRENT_BSSID, CurrentBssidFor(type_));
+    radio_.Start(type_);
     return CommandResult::kSuccess;
 }
 
 CommandResult PortState::Disable() {
     enabled_ = false;
+    radio_.Stop();
     records_.Update(RID_PORT_STATUS, {PORT_STATUS_DISABLED});
     records_.Update(RID_CURRENT_BSSID, std::vector<std::uint16_t>(3, 0));
     return CommandResult::kSuccess;
@@ -46,6 +48,7 @@ CommandResult PortState::Disable() {
 
 void PortState::Stop() {
     enabled_ = false;
+    radio_.Stop();
     type_ = 0;
 }
 

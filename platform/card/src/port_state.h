@@ -1,7 +1,8 @@
 #pragma once
 
 // The firmware's port: CMD_ENABLE starts it in the type RID_PORT_TYPE holds and CMD_DISABLE
-// stops it; both keep RID_PORT_STATUS and RID_CURRENT_BSSID up to date.
+// stops it; both keep RID_PORT_STATUS and RID_CURRENT_BSSID up to date. On the air the radio
+// runs the port from there on.
 
 #include <cstdint>
 #include <optional>
@@ -9,14 +10,15 @@
 
 #include "card/card_profile.h"
 #include "card/controller_types.h"
+#include "radio_port.h"
 #include "record_store.h"
 
 namespace hvw::card {
 
 class PortState {
   public:
-    PortState(const CardProfile& profile, RecordStore& records)
-        : profile_(profile), records_(records) {}
+    PortState(const CardProfile& profile, RecordStore& records, RadioPort& radio)
+        : profile_(profile), records_(records), radio_(radio) {}
 
     CommandResult Enable();
     CommandResult Disable();
@@ -32,6 +34,7 @@ class PortState {
 
     const CardProfile& profile_;
     RecordStore& records_;
+    RadioPort& radio_;
     bool enabled_ = false;
     std::uint16_t type_ = 0;
 };

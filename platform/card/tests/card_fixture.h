@@ -1,7 +1,7 @@
 #pragma once
 
-// A card on its own clock, reached only as a device on the bus, and the host side of the protocol
-// done the way a driver does it: bounded polls 10 µs apart.
+// A card on its own clock and air, reached only as a device on the bus, and the host side of the
+// protocol done the way a driver does it: bounded polls 10 µs apart.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "air/medium.h"
 #include "bus/device.h"
 #include "card/mac_controller.h"
 #include "mac_commands.h"
@@ -118,6 +119,7 @@ class CardHost {
     }
 
     sim::Scheduler scheduler;
+    air::Medium air{scheduler};  // the card is on it only once a test attaches it
     MacController card;
     bus::Device& device = card.BusDevice();
 };

@@ -20,15 +20,21 @@ bus::Placement PlacementOf(const card::CardProfile& profile) {
 }  // namespace
 
 Machine::Machine(win32::WindowsVersion version, DriverPackage driver)
-    : Machine(std::make_unique<sim::Scheduler>(), nullptr, version, std::move(driver)) {}
+    : Machine(std::make_unique<sim::Scheduler>(), nullptr, nullptr, version, std::move(driver)) {}
 
 Machine::Machine(sim::Scheduler& shared_clock, win32::WindowsVersion version, DriverPackage driver)
-    : Machine(nullptr, &shared_clock, version, std::move(driver)) {}
+    : Machine(nullptr, &shared_clock, nullptr, version, std::move(driver)) {}
+
+Machine::Machine(sim::Scheduler& shared_clock, air::Medium& shared_air,
+                 win32::WindowsVersion version, DriverPackage driver)
+    : Machine(nullptr, &shared_clock, &shared_air, version, std::move(driver)) {}
 
 Machine::Machine(std::unique_ptr<sim::Scheduler> own_clock, sim::Scheduler* shared_clock,
-                 win32::WindowsVersion version, DriverPackage driver)
+                 air::Medium* shared_air, win32::WindowsVersion version, DriverPackage driver)
     : own_clock_(std::move(own_clock)),
       scheduler_(shared_clock ? *shared_clock : *own_clock_),
+      own_air_(shared_air ? nullptr : std::make_unique<air::Medium>(scheduler_)),
+      air_(shared_air ? *shared_air : *own_air_),
       version_(version),
       driver_(std::move(driver)),
       host_(scheduler_, registry_, bus_, version) {
@@ -42,9 +48,29 @@ Station& Machine::AddStation(const card::CardProfile& profile) {
     const auto instance = static_cast<unsigned>(stations_.size());
     auto& station =
         *stations_.emplace_back(std::make_unique<Station>(scheduler_, profile, instance));
+    station.card.AttachRadio(air_);
     station.slot = bus_.Attach(station.card.BusDevice(), PlacementOf(profile));
     station.key = InstallAdapter(registry_, {version_, &driver_, &profile, instance});
     return station;
+}
+
+air::AccessPoint& Machine::AddAccessPoint(air::AccessPointConfig config) {
+    return *access_points_.emplace_back(
+        std::make_unique<air::AccessPoint>(air_, std::move(config)));
+}
+
+air::IbssPeer& Machine::AddIbssPeer(air::IbssPeerConfig config) {
+    return *peers_.emplace_back(std::make_unique<air::IbssPeer>(air_, std::move(config)));
+}
+
+bool Machine::AttachPcap(const std::string& path) {
+    pcap_.reset();
+    auto monitor = std::make_unique<air::PcapMonitor>(air_, path);
+    if (!monitor->Ok()) {
+        return false;
+    }
+    pcap_ = std::move(monitor);
+    return true;
 }
 
 NTSTATUS Machine::LoadDriver() {

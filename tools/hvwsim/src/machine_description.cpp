@@ -29,31 +29,6 @@ std::string Lower(std::string_view text) {
     return lower;
 }
 
-std::optional<std::array<std::uint8_t, 6>> MacAddress(std::string_view text) {
-    std::array<std::uint8_t, 6> address{};
-    for (std::size_t i = 0; i < address.size(); ++i) {
-        if (text.size() < 2) {
-            return std::nullopt;
-        }
-        const auto byte = ParseNumber(std::string("0x") + std::string(text.substr(0, 2)), 0xFF);
-        if (!byte) {
-            return std::nullopt;
-        }
-        address[i] = static_cast<std::uint8_t>(*byte);
-        text.remove_prefix(2);
-        if (i + 1 < address.size()) {
-            if (text.empty() || (text.front() != ':' && text.front() != '-')) {
-                return std::nullopt;
-            }
-            text.remove_prefix(1);
-        }
-    }
-    if (!text.empty()) {
-        return std::nullopt;
-    }
-    return address;
-}
-
 std::optional<win32::WindowsVersion> FamilyOf(const std::string& windows) {
     if (windows == "95") {
         return win32::WindowsVersion::kWindows95;
@@ -130,7 +105,7 @@ std::string SetBus(card::CardProfile& card, std::string_view value) {
 }
 
 std::string SetMacAddress(card::CardProfile& card, std::string_view value) {
-    const auto address = MacAddress(value);
+    const auto address = ParseMacAddress(value);
     if (!address) {
         return "not a MAC address like 02:48:56:24:10:01";
     }
@@ -198,16 +173,34 @@ const CardSetter* FindCardSetter(const std::string& key) {
 // Where the keys that follow a section header go: the machine, or station `station` (0 for
 // the first).
 struct Section {
+    enum class Kind { kMachine, kStation, kNetwork, kPeer };
     std::string name;  // as the header names it, in lower case
-    bool machine = false;
+    Kind kind = Kind::kStation;
     unsigned station = 0;
 };
 
-// "[machine]", "[adapter]" (the first station) or "[adapter N]" for N from 1 to kMaxStations.
-std::optional<Section> SectionOf(std::string_view header) {
+// "[machine]", "[adapter]" (the first station), "[adapter N]" for N from 1 to kMaxStations,
+// "[network SSID]" or "[ibss peer SSID]" (the SSID as written, which adds a network or peer).
+std::optional<Section> SectionOf(std::string_view header, MachineDescription& description) {
     Section section{Lower(header)};
     if (section.name == "machine") {
-        section.machine = true;
+        section.kind = Section::Kind::kMachine;
+        return section;
+    }
+    constexpr std::string_view kNetwork = "network ";
+    constexpr std::string_view kPeer = "ibss peer ";
+    if (section.name.starts_with(kNetwork) && header.size() > kNetwork.size()) {
+        section.kind = Section::Kind::kNetwork;
+        const auto index = static_cast<unsigned>(description.networks.size());
+        description.networks.push_back(
+            NetworkDefaults(std::string(Trim(header.substr(kNetwork.size()))), index));
+        return section;
+    }
+    if (section.name.starts_with(kPeer) && header.size() > kPeer.size()) {
+        section.kind = Section::Kind::kPeer;
+        const auto index = static_cast<unsigned>(description.peers.size());
+        description.peers.push_back(
+            PeerDefaults(std::string(Trim(header.substr(kPeer.size()))), index));
         return section;
     }
     if (section.name == "adapter") {
@@ -259,6 +252,27 @@ std::optional<DescriptionError> CheckStationsNamed(const std::vector<unsigned>& 
     return std::nullopt;
 }
 
+// The reason a value was refused, empty when taken; nullopt for a key the section does not know.
+std::optional<std::string> ApplyKey(const Section& section, const std::string& key,
+                                    std::string_view value, MachineDescription& description) {
+    switch (section.kind) {
+        case Section::Kind::kMachine: {
+            const MachineSetter* setter = FindMachineSetter(key);
+            return setter ? std::optional((*setter)(description, value)) : std::nullopt;
+        }
+        case Section::Kind::kStation: {
+            const CardSetter* setter = FindCardSetter(key);
+            return setter ? std::optional((*setter)(description.stations[section.station], value))
+                          : std::nullopt;
+        }
+        case Section::Kind::kNetwork:
+            return SetNetworkKey(description.networks.back(), key, Lower(value));
+        case Section::Kind::kPeer:
+            return SetPeerKey(description.peers.back(), key, Lower(value));
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 card::CardProfile StationDefaults(unsigned station) {
@@ -295,11 +309,11 @@ std::variant<MachineDescription, DescriptionError> ParseMachineDescription(std::
                 return DescriptionError{line_number, "section header without ']'"};
             }
             const std::string_view header = Trim(line.substr(1, line.size() - 2));
-            section = SectionOf(header);
+            section = SectionOf(header, description);
             if (!section) {
                 return DescriptionError{line_number, "unknown section [" + Lower(header) + "]"};
             }
-            if (!section->machine) {
+            if (section->kind == Section::Kind::kStation) {
                 NameStation(section->station, line_number, description, header_lines);
             }
             continue;
@@ -313,23 +327,13 @@ std::variant<MachineDescription, DescriptionError> ParseMachineDescription(std::
         if (!section) {
             return DescriptionError{line_number, "'" + key + "' outside a section"};
         }
-        std::string refused;
-        if (section->machine) {
-            const MachineSetter* setter = FindMachineSetter(key);
-            if (!setter) {
-                return DescriptionError{line_number, "unknown key '" + key + "' in [machine]"};
-            }
-            refused = (*setter)(description, value);
-        } else {
-            const CardSetter* setter = FindCardSetter(key);
-            if (!setter) {
-                return DescriptionError{line_number,
-                                        "unknown key '" + key + "' in [" + section->name + "]"};
-            }
-            refused = (*setter)(description.stations[section->station], value);
+        const std::optional<std::string> refused = ApplyKey(*section, key, value, description);
+        if (!refused) {
+            return DescriptionError{line_number,
+                                    "unknown key '" + key + "' in [" + section->name + "]"};
         }
-        if (!refused.empty()) {
-            return DescriptionError{line_number, key + ": " + refused};
+        if (!refused->empty()) {
+            return DescriptionError{line_number, key + ": " + *refused};
         }
     }
     if (const auto gap = CheckStationsNamed(header_lines)) {

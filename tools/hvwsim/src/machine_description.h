@@ -20,6 +20,9 @@
 //   [adapter 2]               ; a second station, up to [adapter 4]; [adapter 1] is [adapter]
 //   bus = isa
 //
+// and the air around them (network_description.h): [network SSID] sections for access points,
+// [ibss peer SSID] for IBSS members.
+//
 // Station n (from 1) is installed as adapter instance n - 1 and booted in that order. Its
 // defaults keep stations apart: ports 0xE000 + 0x100 (n - 1), memory 0xF4000000 + 0x100000 (n - 1),
 // interrupt 9 + n, and n as the last byte of the MAC address and the last digit of the serial.
@@ -30,6 +33,7 @@
 #include <vector>
 
 #include "card/card_profile.h"
+#include "network_description.h"
 #include "win32/windows_version.h"
 
 namespace hvw::hvwsim {
@@ -40,6 +44,8 @@ struct MachineDescription {
     std::string windows = "XP";
     win32::WindowsVersion family = win32::WindowsVersion::kWindowsXp;
     std::vector<card::CardProfile> stations = {card::CardProfile{}};  // at least one
+    std::vector<NetworkDescription> networks;
+    std::vector<PeerDescription> peers;
 };
 
 // What station `station` (0 for the first) is when its section leaves a key out.

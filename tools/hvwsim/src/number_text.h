@@ -1,7 +1,9 @@
 #pragma once
 
-// Numbers as hvwsim's inputs write them: decimal, or hexadecimal after "0x".
+// Numbers as hvwsim's inputs write them: decimal, or hexadecimal after "0x"; seconds with
+// decimals; MAC addresses.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -10,5 +12,9 @@ namespace hvw::hvwsim {
 
 // The whole text must be the number, at most `maximum`.
 std::optional<std::uint32_t> ParseNumber(std::string_view text, std::uint32_t maximum);
+// Seconds with up to six decimals, as whole microseconds.
+std::optional<std::uint64_t> ParseSeconds(std::string_view text);
+// Six hex pairs apart by ':' or '-', as 02:48:56:24:10:01.
+std::optional<std::array<std::uint8_t, 6>> ParseMacAddress(std::string_view text);
 
 }  // namespace hvw::hvwsim

@@ -44,14 +44,20 @@ std::optional<Dump> MemoryDump(const std::string& text) {
     return Dump{DumpKind::kMemory, *address, *length};
 }
 
-constexpr std::array<OptionEntry, 7> kOptions{{
+constexpr std::array<OptionEntry, 8> kOptions{{
     {"--machine", "", "FILE", false,
      "boot the machine described by the INI file FILE: its Windows release ([machine]) and\n"
      "its stations, [adapter] and up to three more as [adapter 2] ... [adapter 4], each\n"
      "installed as its own adapter instance under the family's key for network adapters.\n"
      "The driver is loaded and the adapters initialised in their order, after the --reg\n"
      "files, which may set their parameters there. With several stations every line about\n"
-     "one names it ('adapter 2: ...', '[records adapter 2]')",
+     "one names it ('adapter 2: ...', '[records adapter 2]'). The air around them:\n"
+     "[network SSID] for an access point (channel, bssid, beacon_interval in TU, privacy\n"
+     "yes/no, key1 to key4 of 10 or 26 hex digits, transmit_key 1-4, authentication\n"
+     "open/shared/both, off_at and off_for in seconds) and [ibss peer SSID] for a member of\n"
+     "an IBSS (channel, address, bssid, beacon_period in TU, leave_at and return_at in\n"
+     "seconds). Without --machine: Windows XP, the bridged PCI adapter and an open access\n"
+     "point 'HVWNET' on channel 6",
      [](Options& options, const std::string& value) {
          options.machine = value;
          return std::string();
@@ -111,6 +117,13 @@ constexpr std::array<OptionEntry, 7> kOptions{{
              return *refused;
          }
          options.requests.push_back(std::get<RequestSpec>(std::move(parsed)));
+         return std::string();
+     }},
+    {"--pcap", "", "FILE", false,
+     "write every frame on the air, on every channel, to FILE as a pcap capture (802.11\n"
+     "without FCS, link type 105) stamped with its virtual time, as tshark -r FILE reads it",
+     [](Options& options, const std::string& value) {
+         options.pcap = value;
          return std::string();
      }},
     {"--save-reg", "", "FILE", false,

@@ -25,6 +25,7 @@ struct Options {
     std::vector<std::filesystem::path> reg_files;  // imported in this order
     std::optional<std::filesystem::path> save_reg;
     std::optional<std::filesystem::path> machine;
+    std::optional<std::filesystem::path> pcap;
     std::uint64_t run_microseconds = 0;
     std::vector<Dump> dumps;  // printed in this order
     std::vector<RequestSpec> requests;

@@ -5,6 +5,7 @@
 
 #include "adapter_setup.h"
 #include "adapter_summary.h"
+#include "air_setup.h"
 #include "card/record_dump.h"
 #include "dumps.h"
 #include "hvxwnds/adapter_context.h"
@@ -169,6 +170,9 @@ int RunMachine(machine::Machine& machine, const MachineDescription& description,
         << " values under HKEY_LOCAL_MACHINE)\n";
     out << "machine: Windows " << description.windows << (options.machine ? "" : " (default)")
         << '\n';
+    if (!SetUpAir(machine, description, options.pcap, out, err)) {
+        return kFailed;
+    }
     for (const card::CardProfile& card : description.stations) {
         machine.AddStation(card);
     }
@@ -195,6 +199,11 @@ int RunMachine(machine::Machine& machine, const MachineDescription& description,
     }
     PrintViolations(machine, out);
     PrintDumps(machine, options, out);
+    if (air::PcapMonitor* pcap = machine.Pcap()) {
+        pcap->Flush();
+        out << "air: " << pcap->Records() << " frames captured to " << options.pcap->string()
+            << '\n';
+    }
     if (options.save_reg) {
         if (const auto error =
                 win32::SaveRegFile(machine.Registry(), "HKEY_LOCAL_MACHINE", *options.save_reg)) {
@@ -209,9 +218,10 @@ int RunMachine(machine::Machine& machine, const MachineDescription& description,
 }  // namespace
 
 // Without a description the embedded scenario boots the default machine: Windows XP with the
-// bridged PCI adapter.
+// bridged PCI adapter, and an open network for it to join.
 int Run(const Options& options, std::ostream& out, std::ostream& err) {
     std::optional<MachineDescription> description = MachineDescription{};
+    description->networks.push_back(DefaultNetwork());
     if (options.machine) {
         description = ReadDescription(*options.machine, err);
         if (!description) {

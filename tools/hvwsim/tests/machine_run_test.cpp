@@ -106,9 +106,10 @@ TEST_F(MachineRun, DriverIbssCreatesANetworkAndDumpsItsLink) {
     EXPECT_NE(out_.str().find("[indications]\n[peers]\n"), std::string::npos) << out_.str();
 }
 
-// A card that never interrupts shows in the link state after 21 ticks.
+// A card that never interrupts (no network in reach) shows in the link state after 21 ticks.
 TEST_F(MachineRun, ALongRunWithoutInterruptsShowsIt) {
-    ASSERT_EQ(RunWith({"--run", "21.5"}), 0) << err_.str();
+    const std::string machine = Write("alone.ini", "[machine]\nwindows = XP\n");
+    ASSERT_EQ(RunWith({"--machine", machine, "--run", "21.5"}), 0) << err_.str();
     EXPECT_NE(out_.str().find("link state 6 (no interrupts)"), std::string::npos) << out_.str();
 }
 
@@ -159,6 +160,7 @@ TEST_F(MachineRun, DefaultScenarioSaysExactlyThis) {
               "registry: default Windows XP machine \"HVWSIM\" (17 keys, 9 values under "
               "HKEY_LOCAL_MACHINE)\n"
               "machine: Windows XP (default)\n"
+              "air: network \"HVWNET\", access point 02:48:56:ac:00:01 on channel 6 (open)\n"
               "adapter: installed under " +
                   std::string(kClassKey) +
                   "\n"
@@ -168,7 +170,7 @@ TEST_F(MachineRun, DefaultScenarioSaysExactlyThis) {
                   "adapter: initialised at 4340 us\n"
                   "machine booted at 4340 us\n"
                   "ran 3000000 us of virtual time, now at 3004340 us\n"
-                  "adapter: up, port type 1 (infrastructure), link state 4 (searching)\n"
+                  "adapter: up, port type 1 (infrastructure), link state 1 (connected)\n"
                   "firmware: \"HVW2410A-STA\", primary level 2, station level 8, WEP yes\n"
                   "error log: empty\n");
 }

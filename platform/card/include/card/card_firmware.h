@@ -36,7 +36,8 @@ class CardFirmware {
 
     // The counters the next tally frame reports (they start again after it and at initialise).
     void SetTallies(const Tallies& tallies);
-    // What the next scan reports; without it a scan finds nothing.
+    // What the next scan reports; without it a scan reports what the air holds (nothing off the
+    // air).
     void QueueScanResults(std::vector<ScanResult> results);
 
     // A link-status frame with `code` (common/link_codes.h), RID_PORT_STATUS and

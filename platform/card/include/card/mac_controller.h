@@ -27,7 +27,8 @@
 //   every record is back at its default (CardProfile with its overrides, and the firmware's
 //   records as the machine set them).
 // - CMD_ENABLE starts the port in the type RID_PORT_TYPE holds and CMD_DISABLE stops it; both
-//   keep RID_PORT_STATUS and RID_CURRENT_BSSID up to date.
+//   keep RID_PORT_STATUS and RID_CURRENT_BSSID up to date. On the air the radio then joins,
+//   beacons and scans as the port type says (src/radio_port.h).
 // - The auxiliary port reaches card memory: RAM with the download buffer and the non-volatile
 //   memory laid out per generation (card_memory_map.h). CMD_DOWNLOAD arms programming of a range
 //   of the non-volatile memory and CMD_PROGRAM copies the download buffer there, taking the time
@@ -36,13 +37,17 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
+#include "air/medium.h"
 #include "bus/device.h"
 #include "card/card_firmware.h"
 #include "card/card_inspection.h"
 #include "card/card_profile.h"
 #include "card/controller_types.h"
 #include "card/fault_knobs.h"
+#include "card/link_event.h"
 #include "sim/scheduler.h"
 
 namespace hvw::card {
@@ -71,6 +76,13 @@ class MacController {
     const CardInspection& Inspect() const;
     CardFirmware& Firmware();
     FaultKnobs& Faults();
+
+    // The card's radio on the machine's air (the medium must outlive the card), at its own
+    // address; off the air the port behaves as it always did. The log holds every link-status
+    // frame the radio raised.
+    void AttachRadio(air::Medium& medium);
+    std::optional<air::RadioId> Radio() const;
+    const std::vector<LinkEvent>& LinkLog() const;
 
     // The NDIS host's way in until it reaches the card through BusDevice(); nothing new uses
     // these. Registers by offset (the I/O port view), attribute memory by byte, PCI

@@ -1,12 +1,18 @@
 #pragma once
 
-// One simulated Windows machine: its clock (its own, or one shared with other machines), the
+// One simulated Windows machine: its clock and air (its own, or shared with other machines), the
 // registry of a fresh installation of its release, the NDIS host running one driver, and our
-// stations plugged into it. Each piece keeps its own state; the machine owns and joins them.
+// stations plugged into it, their cards on the air beside the access points, IBSS peers and
+// monitor the machine was given. Each piece keeps its own state; the machine owns and joins them.
 
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "air/access_point.h"
+#include "air/ibss_peer.h"
+#include "air/medium.h"
+#include "air/pcap_monitor.h"
 #include "bus/bus.h"
 #include "machine/driver_package.h"
 #include "machine/station.h"
@@ -22,6 +28,9 @@ class Machine {
     Machine(win32::WindowsVersion version, DriverPackage driver);
     // On a clock shared with other machines, which must outlive this one.
     Machine(sim::Scheduler& shared_clock, win32::WindowsVersion version, DriverPackage driver);
+    // On a clock and air shared with other machines; both must outlive this one.
+    Machine(sim::Scheduler& shared_clock, air::Medium& shared_air, win32::WindowsVersion version,
+            DriverPackage driver);
     Machine(const Machine&) = delete;
     Machine& operator=(const Machine&) = delete;
 
@@ -31,9 +40,21 @@ class Machine {
     ndis::NdisHost& Host() { return host_; }
     const ndis::NdisHost& Host() const { return host_; }
     win32::WindowsVersion Version() const { return version_; }
+    air::Medium& Air() const { return air_; }
     const DriverPackage& Driver() const { return driver_; }
 
-    // Plugs a card in and installs it as the next adapter instance.
+    // Others on the air, for as long as the machine lives.
+    air::AccessPoint& AddAccessPoint(air::AccessPointConfig config);
+    air::IbssPeer& AddIbssPeer(air::IbssPeerConfig config);
+    const std::vector<std::unique_ptr<air::AccessPoint>>& AccessPoints() const {
+        return access_points_;
+    }
+    const std::vector<std::unique_ptr<air::IbssPeer>>& IbssPeers() const { return peers_; }
+    // Writes everything on the air from now on to a pcap file; false when it cannot be opened.
+    bool AttachPcap(const std::string& path);
+    air::PcapMonitor* Pcap() const { return pcap_.get(); }
+
+    // Plugs a card in, puts it on the air and installs it as the next adapter instance.
     Station& AddStation(const card::CardProfile& profile);
     const std::vector<std::unique_ptr<Station>>& Stations() const { return stations_; }
 
@@ -45,10 +66,16 @@ class Machine {
 
   private:
     Machine(std::unique_ptr<sim::Scheduler> own_clock, sim::Scheduler* shared_clock,
-            win32::WindowsVersion version, DriverPackage driver);
+            air::Medium* shared_air, win32::WindowsVersion version, DriverPackage driver);
 
     std::unique_ptr<sim::Scheduler> own_clock_;
     sim::Scheduler& scheduler_;
+    // The air outlives everything on it: the cards, access points, peers and the monitor.
+    std::unique_ptr<air::Medium> own_air_;
+    air::Medium& air_;
+    std::vector<std::unique_ptr<air::AccessPoint>> access_points_;
+    std::vector<std::unique_ptr<air::IbssPeer>> peers_;
+    std::unique_ptr<air::PcapMonitor> pcap_;
     win32::WindowsVersion version_;
     DriverPackage driver_;
     win32::Registry registry_;

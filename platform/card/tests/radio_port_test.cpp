@@ -1,0 +1,331 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "air/access_point.h"
+#include "air/frames.h"
+#include "air/ibss_peer.h"
+#include "card_fixture.h"
+#include "info_frames.h"
+#include "link_codes.h"
+#include "record_ids.h"
+#include "rx_frame_descriptor.h"
+
+namespace hvw::card::testing {
+namespace {
+
+constexpr air::MacAddress kApBssid{{0x00, 0x40, 0x96, 0x11, 0x22, 0x33}};
+constexpr air::MacAddress kOtherBssid{{0x00, 0x40, 0x96, 0x44, 0x55, 0x66}};
+constexpr sim::Microseconds kSecond = 1000000;
+
+std::vector<std::uint16_t> TextRecord(const std::string& text) {
+    std::vector<std::uint16_t> words(RID_TEXT_LENGTH - 1, 0);
+    words[0] = static_cast<std::uint16_t>(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        words[1 + i / 2] |=
+            static_cast<std::uint16_t>(static_cast<std::uint8_t>(text[i]) << (8 * (i % 2)));
+    }
+    return words;
+}
+
+std::vector<std::uint16_t> AddressWords(air::MacAddress address) {
+    std::vector<std::uint16_t> words;
+    for (std::size_t i = 0; i < 6; i += 2) {
+        words.push_back(static_cast<std::uint16_t>(address.bytes[i] | address.bytes[i + 1] << 8));
+    }
+    return words;
+}
+
+air::AccessPointConfig OpenNetwork(std::string ssid, air::MacAddress bssid, air::Channel channel) {
+    air::AccessPointConfig config;
+    config.bssid = bssid;
+    config.ssid = std::move(ssid);
+    config.channel = channel;
+    return config;
+}
+
+// Every management frame on the air, as the medium carried it.
+class ManagementLog : public air::AirObserver {
+  public:
+    void OnAir(const air::AirFrame& frame) override {
+        if (const auto view = air::ParseFrame(frame.bytes.first(frame.bytes.size() - 4))) {
+            if (view->header.control.type == air::FrameType::kManagement) {
+                frames.push_back({view->header, frame.channel,
+                                  std::vector<std::uint8_t>(view->body.begin(), view->body.end())});
+            }
+        }
+    }
+    struct Entry {
+        air::MacHeader header;
+        air::Channel channel;
+        std::vector<std::uint8_t> body;
+    };
+    std::vector<Entry> frames;
+};
+
+class RadioPort : public CardFixture {
+  protected:
+    RadioPort() {
+        card.AttachRadio(air);
+        air.AddObserver(log);
+    }
+    ~RadioPort() override { air.RemoveObserver(log); }
+
+    air::MacAddress Own() const { return air::MacAddress{card.Profile().mac_address}; }
+
+    void StartPort(std::uint16_t port_type, const std::string& ssid = "HVWNET") {
+        ASSERT_EQ(WriteRecord(RID_DESIRED_SSID, TextRecord(ssid)), kSuccess);
+        ASSERT_EQ(WriteRecord(RID_OWN_SSID, TextRecord(ssid)), kSuccess);
+        ASSERT_EQ(WriteRecord(RID_PORT_TYPE, {port_type}), kSuccess);
+        ASSERT_EQ(ResultOf(*Command(CMD_ENABLE)), kSuccess);
+    }
+
+    std::vector<std::uint16_t> LinkCodes() const {
+        std::vector<std::uint16_t> codes;
+        for (const LinkEvent& event : card.LinkLog()) {
+            codes.push_back(event.code);
+        }
+        return codes;
+    }
+
+    bool Associated(const air::AccessPoint& ap) const {
+        const auto found = ap.Stations().find(Own());
+        return found != ap.Stations().end() &&
+               found->second.state == air::StationState::kAssociated;
+    }
+
+    // Information frames one after the other: length word, type and data.
+    std::vector<std::vector<std::uint16_t>> TakeInfoFrames() {
+        std::vector<std::vector<std::uint16_t>> frames;
+        while ((Read(REG_EV_STAT) & EV_INFO) != 0) {
+            const std::uint16_t fid = Read(REG_INFO_FID);
+            EXPECT_TRUE(Position(1, fid, 0));
+            const std::uint16_t length = ReadWords(1, 1).front();
+            std::vector<std::uint16_t> frame{length};
+            const std::vector<std::uint16_t> rest = ReadWords(1, length);
+            frame.insert(frame.end(), rest.begin(), rest.end());
+            Write(REG_EV_ACK, EV_INFO);
+            frames.push_back(frame);
+        }
+        return frames;
+    }
+
+    std::size_t Count(std::uint8_t subtype, air::MacAddress from) const {
+        std::size_t n = 0;
+        for (const auto& entry : log.frames) {
+            n += entry.header.control.subtype == subtype && entry.header.address2 == from;
+        }
+        return n;
+    }
+
+    ManagementLog log;
+};
+
+TEST_F(RadioPort, InfrastructureScansAuthenticatesAndAssociatesThenRaisesConnected) {
+    air::AccessPoint ap(air, OpenNetwork("HVWNET", kApBssid, 6));
+    StartPort(1);
+    scheduler.Advance(kSecond);
+
+    EXPECT_TRUE(Associated(ap));
+    EXPECT_EQ(LinkCodes(), std::vector<std::uint16_t>{LINK_CODE_CONNECTED});
+    EXPECT_EQ(card.Inspect().Record(RID_PORT_STATUS),
+              std::vector<std::uint16_t>{PORT_STATUS_CONNECTED});
+    EXPECT_EQ(card.Inspect().Record(RID_CURRENT_BSSID), AddressWords(kApBssid));
+    const auto frames = TakeInfoFrames();
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0], (std::vector<std::uint16_t>{2, INFO_LINK_STATUS, LINK_CODE_CONNECTED}));
+    // Probes went out channel by channel before the exchange on the AP's channel.
+    EXPECT_GE(Count(air::subtype::kProbeRequest, Own()), 6u);
+    EXPECT_EQ(Count(air::subtype::kAuthentication, Own()), 1u);
+    EXPECT_EQ(Count(air::subtype::kAssociationRequest, Own()), 1u);
+}
+
+// The desired SSID decides among networks; "any" (empty) takes the strongest.
+TEST_F(RadioPort, TheDesiredSsidPicksTheNetwork) {
+    struct Case {
+        std::string desired;
+        air::MacAddress expected;
+    };
+    for (const Case& c : {Case{"HVWNET", kApBssid}, Case{"", kOtherBssid}}) {
+        SCOPED_TRACE(c.desired);
+        air::AccessPoint wanted(air, OpenNetwork("HVWNET", kApBssid, 1));
+        air::AccessPoint other(air, OpenNetwork("OTHER", kOtherBssid, 11));
+        air.SetSignal(*card.Radio(), kOtherBssid, -30);
+        StartPort(1, c.desired);
+        scheduler.Advance(kSecond);
+        EXPECT_EQ(card.Inspect().Record(RID_CURRENT_BSSID), AddressWords(c.expected));
+        ASSERT_EQ(ResultOf(*Command(CMD_DISABLE)), kSuccess);
+        TakeInfoFrames();
+    }
+}
+
+TEST_F(RadioPort, SharedKeyAuthenticationUsesTheWrittenKey) {
+    struct Case {
+        std::vector<std::uint8_t> card_key;
+        bool associates;
+    };
+    const std::vector<std::uint8_t> key{0x11, 0x22, 0x33, 0x44, 0x55};
+    for (const Case& c : {Case{key, true}, Case{{0x11, 0x22, 0x33, 0x44, 0x56}, false}}) {
+        air::AccessPointConfig config = OpenNetwork("HVWNET", kApBssid, 6);
+        config.open_system = false;
+        config.privacy = true;
+        config.keys[0] = key;
+        air::AccessPoint ap(air, config);
+        ASSERT_EQ(WriteRecord(RID_AUTHENTICATION, {2}), kSuccess);
+        ASSERT_EQ(WriteRecord(RID_DEFAULT_KEY_ID, {0}), kSuccess);
+        ASSERT_EQ(WriteRecord(RID_DEFAULT_KEY0,
+                              {static_cast<std::uint16_t>(c.card_key[0] | c.card_key[1] << 8),
+                               static_cast<std::uint16_t>(c.card_key[2] | c.card_key[3] << 8),
+                               c.card_key[4]}),
+                  kSuccess);
+        StartPort(1);
+        scheduler.Advance(kSecond);
+        EXPECT_EQ(Associated(ap), c.associates);
+        ASSERT_EQ(ResultOf(*Command(CMD_DISABLE)), kSuccess);
+    }
+}
+
+TEST_F(RadioPort, LostBeaconsGiveOutOfRangeAndTheApsReturnConnectsAgain) {
+    air::AccessPoint ap(air, OpenNetwork("HVWNET", kApBssid, 6));
+    StartPort(1);
+    scheduler.Advance(kSecond);
+    ap.SwitchOffFor(3 * kSecond);
+    scheduler.Advance(2 * kSecond);
+    EXPECT_EQ(LinkCodes(),
+              (std::vector<std::uint16_t>{LINK_CODE_CONNECTED, LINK_CODE_OUT_OF_RANGE}));
+    EXPECT_EQ(card.Inspect().Record(RID_PORT_STATUS),
+              std::vector<std::uint16_t>{PORT_STATUS_OUT_OF_RANGE});
+    // Eight beacon intervals after the last beacon, checked once an interval.
+    const sim::Microseconds last_beacon = kSecond / 102400 * 102400;
+    const sim::Microseconds lost = card.LinkLog()[1].time - last_beacon;
+    EXPECT_GT(lost, 8 * 102400);
+    EXPECT_LE(lost, 10 * 102400);
+    scheduler.Advance(2 * kSecond);
+    EXPECT_EQ(LinkCodes().back(), LINK_CODE_CONNECTED);
+    EXPECT_TRUE(Associated(ap));
+}
+
+TEST_F(RadioPort, ADeauthenticationDisconnectsAndTheStationJoinsAgain) {
+    air::AccessPoint ap(air, OpenNetwork("HVWNET", kApBssid, 6));
+    StartPort(1);
+    scheduler.Advance(kSecond);
+    ap.Deauthenticate(Own(), air::reason::kUnspecified);
+    scheduler.Advance(kSecond);
+    EXPECT_EQ(LinkCodes(), (std::vector<std::uint16_t>{LINK_CODE_CONNECTED, LINK_CODE_DISCONNECTED,
+                                                       LINK_CODE_CONNECTED}));
+    EXPECT_TRUE(Associated(ap));
+}
+
+// A scan reports every network the air holds on the card's channels, in its entry layout.
+TEST_F(RadioPort, ScanRequestsReportWhatTheAirHolds) {
+    air::AccessPoint ap(air, OpenNetwork("HVWNET", kApBssid, 3));
+    air::IbssPeerConfig peer_config;
+    peer_config.address = {{0x02, 0x00, 0x00, 0x00, 0x00, 0x07}};
+    peer_config.bssid = {{0x02, 0x77, 0x00, 0x00, 0x00, 0x01}};
+    peer_config.ssid = "ADHOC";
+    peer_config.channel = 9;
+    peer_config.atim_window = 5;
+    air::IbssPeer peer(air, peer_config);
+    ASSERT_EQ(WriteRecord(RID_ROAMING_MODE, {3}), kSuccess);  // no joining of its own
+    StartPort(1, "");
+    const sim::Microseconds asked = scheduler.Now();
+    ASSERT_EQ(WriteRecord(RID_HOST_SCAN_REQUEST, {0xFFFF, 2}), kSuccess);
+    ASSERT_TRUE(PollUntil([&] { return (Read(REG_EV_STAT) & EV_INFO) != 0; }, 100000));
+    EXPECT_GE(scheduler.Now() - asked, 11 * 5000);  // every channel's dwell
+    const auto frames = TakeInfoFrames();
+    ASSERT_EQ(frames.size(), 1u);
+    const std::vector<std::uint16_t>& frame = frames[0];
+    ASSERT_EQ(frame[1], INFO_HOST_SCAN_RESULTS);
+    ASSERT_EQ(frame[0], 3 + 2 * INFO_HOST_SCAN_ENTRY_WORDS);
+    // Entries by BSSID order: the AP, then the IBSS.
+    const std::size_t first = 4;
+    const std::size_t second = first + INFO_HOST_SCAN_ENTRY_WORDS;
+    EXPECT_EQ(frame[first + SCAN_ENTRY_CHANNEL / 2], 3);
+    EXPECT_EQ(frame[first + SCAN_ENTRY_CAPABILITY / 2] & air::capability::kEss,
+              air::capability::kEss);
+    EXPECT_EQ(frame[first + SCAN_ENTRY_SSID_LENGTH / 2], 6);
+    EXPECT_EQ(frame[second + SCAN_ENTRY_CHANNEL / 2], 9);
+    EXPECT_EQ(frame[second + SCAN_ENTRY_CAPABILITY / 2] & air::capability::kIbss,
+              air::capability::kIbss);
+    EXPECT_EQ(frame[second + SCAN_ENTRY_ATIM_WINDOW / 2], 5);
+    EXPECT_TRUE(LinkCodes().empty());
+}
+
+TEST_F(RadioPort, IbssPortsBeaconWithTheIbssBitAndPseudoIbssStaysSilent) {
+    struct Case {
+        std::uint16_t port_type;
+        bool beacons;
+    };
+    for (const Case c : {Case{0, true}, Case{3, false}, Case{4, true}}) {
+        SCOPED_TRACE(c.port_type);
+        log.frames.clear();
+        ASSERT_EQ(WriteRecord(RID_OWN_CHANNEL, {4}), kSuccess);
+        ASSERT_EQ(WriteRecord(RID_OWN_BSSID, AddressWords(kOtherBssid)), kSuccess);
+        StartPort(c.port_type);
+        scheduler.Advance(kSecond);
+        const std::size_t beacons = Count(air::subtype::kBeacon, Own());
+        EXPECT_EQ(beacons >= 9, c.beacons) << beacons;
+        EXPECT_EQ(beacons == 0, !c.beacons);
+        for (const auto& entry : log.frames) {
+            const auto body = air::ParseBssBody(entry.body);
+            ASSERT_TRUE(body);
+            EXPECT_EQ(entry.channel, 4);
+            EXPECT_EQ(body->capability & air::capability::kIbss, air::capability::kIbss);
+            if (c.port_type == 4) {
+                EXPECT_EQ(entry.header.address3, kOtherBssid);
+            }
+        }
+        ASSERT_EQ(ResultOf(*Command(CMD_DISABLE)), kSuccess);
+        TakeInfoFrames();
+    }
+}
+
+// In the host's IBSS every beacon heard goes up as a received frame: descriptor, then the body.
+TEST_F(RadioPort, HostIbssHandsBeaconsToTheHost) {
+    air::IbssPeerConfig peer_config;
+    peer_config.address = {{0x02, 0x00, 0x00, 0x00, 0x00, 0x07}};
+    peer_config.bssid = kOtherBssid;
+    peer_config.ssid = "HVWNET";
+    peer_config.channel = 4;
+    air::IbssPeer peer(air, peer_config);
+    ASSERT_EQ(WriteRecord(RID_OWN_CHANNEL, {4}), kSuccess);
+    ASSERT_EQ(WriteRecord(RID_OWN_BSSID, AddressWords(kOtherBssid)), kSuccess);
+    StartPort(4);
+    ASSERT_TRUE(PollUntil([&] { return (Read(REG_EV_STAT) & EV_RX) != 0; }, 100000));
+    const std::uint16_t fid = Read(REG_RX_FID);
+    ASSERT_TRUE(Position(1, fid, 0));
+    std::vector<std::uint16_t> words = ReadWords(1, 100);
+    std::vector<std::uint8_t> bytes;
+    for (const std::uint16_t word : words) {
+        bytes.push_back(static_cast<std::uint8_t>(word));
+        bytes.push_back(static_cast<std::uint8_t>(word >> 8));
+    }
+    EXPECT_EQ(bytes[RX_DESC_FRAME_CONTROL], FRAME_CONTROL_BEACON);
+    EXPECT_TRUE(std::equal(peer_config.address.bytes.begin(), peer_config.address.bytes.end(),
+                           bytes.begin() + RX_DESC_ADDRESS2));
+    EXPECT_TRUE(std::equal(kOtherBssid.bytes.begin(), kOtherBssid.bytes.end(),
+                           bytes.begin() + RX_DESC_ADDRESS3));
+    const auto body = air::ParseBssBody(std::span(bytes).subspan(
+        RX_DESC_BYTES, bytes[RX_DESC_DATA_LENGTH] | bytes[RX_DESC_DATA_LENGTH + 1] << 8));
+    ASSERT_TRUE(body);
+    EXPECT_EQ(body->elements.ssid, "HVWNET");
+}
+
+// The tally frame counts the frames the association really took.
+TEST_F(RadioPort, TalliesCountWhatWentOutAndCameIn) {
+    air::AccessPoint ap(air, OpenNetwork("HVWNET", kApBssid, 6));
+    StartPort(1);
+    scheduler.Advance(kSecond);
+    TakeInfoFrames();
+    ASSERT_EQ(ResultOf(*Command(CMD_INQUIRE, INFO_TALLIES)), kSuccess);
+    ASSERT_TRUE(PollUntil([&] { return (Read(REG_EV_STAT) & EV_INFO) != 0; }));
+    const std::vector<std::uint16_t> tallies = TakeInfoFrames().at(0);
+    const std::size_t data = 2;
+    EXPECT_EQ(tallies[data + 0], 2);  // authentication and association requests
+    EXPECT_EQ(tallies[data + 1], Count(air::subtype::kProbeRequest, Own()));
+    EXPECT_EQ(tallies[data + 10], 3);  // their answers and the AP's probe response
+    EXPECT_GE(tallies[data + 11], ap.BeaconsSent() - 1);
+}
+
+}  // namespace
+}  // namespace hvw::card::testing
