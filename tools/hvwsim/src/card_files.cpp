@@ -78,4 +78,16 @@ std::string LoadProductionData(const std::string& path, card::CardProfile& profi
     return {};
 }
 
+std::string LoadCardFiles(const CardFiles& files, card::CardProfile& profile) {
+    if (!files.flash_image.empty()) {
+        if (std::string refused = LoadFlashImage(files.flash_image, profile); !refused.empty()) {
+            return refused;
+        }
+    }
+    if (!files.production_data.empty()) {
+        return LoadProductionData(files.production_data, profile);
+    }
+    return {};
+}
+
 }  // namespace hvw::hvwsim

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "card/card_profile.h"
+#include "machine_description.h"
 
 namespace hvw::hvwsim {
 
@@ -18,5 +19,8 @@ std::string LoadFlashImage(const std::string& path, card::CardProfile& profile);
 // The records of a .pda text as the production data area holds them (little-endian words, the end
 // record after them); the reason it is refused, empty when taken.
 std::string LoadProductionData(const std::string& path, card::CardProfile& profile);
+
+// Both of a station's files, when it names them.
+std::string LoadCardFiles(const CardFiles& files, card::CardProfile& profile);
 
 }  // namespace hvw::hvwsim

@@ -227,6 +227,7 @@ void NameStation(unsigned station, unsigned line_number, MachineDescription& des
         header_lines.push_back(0);
         if (description.stations.size() == added) {
             description.stations.push_back(StationDefaults(added));
+            description.card_files.emplace_back();
         }
     }
     if (header_lines[station] == 0) {
@@ -261,6 +262,11 @@ std::optional<std::string> ApplyKey(const Section& section, const std::string& k
             return setter ? std::optional((*setter)(description, value)) : std::nullopt;
         }
         case Section::Kind::kStation: {
+            CardFiles& files = description.card_files[section.station];
+            if (key == "flash_image" || key == "production_data") {
+                (key == "flash_image" ? files.flash_image : files.production_data) = value;
+                return value.empty() ? "needs a file name" : "";
+            }
             const CardSetter* setter = FindCardSetter(key);
             return setter ? std::optional((*setter)(description.stations[section.station], value))
                           : std::nullopt;

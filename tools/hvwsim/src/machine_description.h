@@ -17,6 +17,8 @@
 //   io_base = 0xE000          ; where the firmware put the card's resources
 //   memory_base = 0xF4000000
 //   interrupt = 10
+//   flash_image = card.hex    ; the non-volatile memory's first contents, in the firmware
+//   production_data = card.pda ;   tool's formats (read when the machine is built)
 //   [adapter 2]               ; a second station, up to [adapter 4]; [adapter 1] is [adapter]
 //   bus = isa
 //
@@ -40,10 +42,17 @@ namespace hvw::hvwsim {
 
 inline constexpr unsigned kMaxStations = 4;
 
+// Files a station's card memory starts from; empty: none.
+struct CardFiles {
+    std::string flash_image;      // S-records, placed by their addresses
+    std::string production_data;  // a .pda text
+};
+
 struct MachineDescription {
     std::string windows = "XP";
     win32::WindowsVersion family = win32::WindowsVersion::kWindowsXp;
     std::vector<card::CardProfile> stations = {card::CardProfile{}};  // at least one
+    std::vector<CardFiles> card_files = {CardFiles{}};                // one per station
     std::vector<NetworkDescription> networks;
     std::vector<PeerDescription> peers;
 };

@@ -7,6 +7,7 @@
 #include "adapter_summary.h"
 #include "air_setup.h"
 #include "card/record_dump.h"
+#include "card_files.h"
 #include "dumps.h"
 #include "hvxwnds/adapter_context.h"
 #include "hvxwnds/driver_package.h"
@@ -173,7 +174,13 @@ int RunMachine(machine::Machine& machine, const MachineDescription& description,
     if (!SetUpAir(machine, description, options.pcap, out, err)) {
         return kFailed;
     }
-    for (const card::CardProfile& card : description.stations) {
+    for (std::size_t i = 0; i < description.stations.size(); ++i) {
+        card::CardProfile card = description.stations[i];
+        if (const std::string refused = LoadCardFiles(description.card_files[i], card);
+            !refused.empty()) {
+            err << "hvwsim: " << refused << '\n';
+            return kFailed;
+        }
         machine.AddStation(card);
     }
     for (const auto& station : machine.Stations()) {

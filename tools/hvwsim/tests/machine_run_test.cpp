@@ -74,6 +74,20 @@ TEST_F(MachineRun, BootsTheAdapterWithRegistryParametersAndDumps) {
     EXPECT_TRUE(Section("[errorlog]").empty());
 }
 
+// A described card starts with the production data its .pda text gives; a file that cannot be
+// read stops the run before the machine boots.
+TEST_F(MachineRun, ACardStartsWithTheFilesItsDescriptionNames) {
+    const std::string pda = Write("card.pda", "4 0101 1234 5678 9abc\n");
+    const std::string machine = Write("card.ini", "[adapter]\nproduction_data = " + pda + "\n");
+    ASSERT_EQ(RunWith({"--machine", machine, "--dump", "memory:0x7f0000:10"}), 0) << err_.str();
+    EXPECT_EQ(Section("[memory 0x007f0000:10]"),
+              (std::vector<std::string>{"007f0000: 04 00 01 01 34 12 78 56 bc 9a"}));
+
+    const std::string missing = Write("missing.ini", "[adapter]\nflash_image = nowhere.hex\n");
+    EXPECT_EQ(RunWith({"--machine", missing}), 1);
+    EXPECT_NE(err_.str().find("nowhere.hex"), std::string::npos) << err_.str();
+}
+
 // The card's memory as the auxiliary port shows it: the download buffer in RAM, and the
 // non-volatile memory of a card with nothing programmed.
 TEST_F(MachineRun, DumpsCardMemory) {
