@@ -1,6 +1,8 @@
 // Query answers of the private request set.
 
 #include "hvxwnds/commands.h"
+#include "hvxwnds/flash_download.h"
+#include "hvxwnds/production_data.h"
 #include "hvxwnds/records.h"
 #include "hvxwnds/requests.h"
 #include "private_requests.h"
@@ -57,7 +59,7 @@ void AnswerCommand(QueryRequest& request) {
     }
 }
 
-// Gap: the auxiliary port is not built yet. The size rules hold; the access is not supported.
+// The port must already be open (OID_MAC_AUX_ENABLE); nothing checks.
 void AnswerAux(QueryRequest& request) {
     if (request.length < AUX_RECORD_HEADER_BYTES) {
         request.size = AUX_RECORD_HEADER_BYTES;
@@ -68,12 +70,21 @@ void AnswerAux(QueryRequest& request) {
         request.Fail(NDIS_STATUS_BUFFER_TOO_SHORT, bytes);
         return;
     }
-    request.Fail(NDIS_STATUS_NOT_SUPPORTED, bytes);
+    request.InPlace(bytes);
+    if (!ReadAuxRecord(request.adapter, request.buffer)) {
+        request.Fail(NDIS_STATUS_FAILURE, bytes);
+    }
 }
 
-// Gap: production data is read through the auxiliary port, which is not built yet.
+// The whole buffer up to the area's 1024 bytes; the read's own outcome is not reported, only
+// a port that does not open.
 void AnswerProductionData(QueryRequest& request) {
-    request.Fail(NDIS_STATUS_NOT_SUPPORTED, 0);
+    const ULONG bytes =
+        request.length < kProductionDataMaxBytes ? request.length : kProductionDataMaxBytes;
+    request.InPlace(bytes);
+    if (!ReadProductionData(request.adapter, request.buffer, bytes)) {
+        request.Fail(NDIS_STATUS_FAILURE, bytes);
+    }
 }
 
 void AnswerInterfaceVersion(QueryRequest& request) {
