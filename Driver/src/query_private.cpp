@@ -107,13 +107,13 @@ void AnswerPing(QueryRequest& request) {
 }
 
 // The card is asked for a new tally frame even when the buffer is too short; its counts show
-// in the next answer. Gap: entry 18 is the driver's bad-ICV count once software decryption
-// counts it; until then it is the frame's sum.
+// in the next answer. Entry 18 is the driver's bad-ICV count as it stands now.
 void AnswerTallies(QueryRequest& request) {
     RequestTallies(request.adapter);
     for (UINT entry = 0; entry < TALLY_COUNT; ++entry) {
         StoreLe32(request.scratch + 4 * entry, request.adapter.link.tally_sums[entry]);
     }
+    StoreLe32(request.scratch + 4 * TALLY_RX_BAD_ICV, request.adapter.receive.icv_failure_count);
     request.Answer(request.scratch, TALLY_BLOCK_BYTES);
 }
 
