@@ -167,7 +167,7 @@ void Disassociate(SetRequest& request) {
         USHORT status = 0;
         IssueCommand(adapter, CMD_DISABLE, kTimeoutPort, &status);
     }
-    adapter.link.LinkState = ::LINK_STATE_DISASSOCIATED;
+    adapter.link.LinkState = LINK_STATE_DISASSOCIATED;
     if (adapter.link.media_state == kMediaDisconnected) {
         request.Fail(NDIS_STATUS_ADAPTER_NOT_READY);
         return;
