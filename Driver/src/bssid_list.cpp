@@ -1,6 +1,7 @@
 #include "hvxwnds/bssid_list.h"
 
 #include "hvxwnds/parameters.h"
+#include "info_frames.h"
 #include "little_endian.h"
 #include "ndis/ndis.h"
 #include "request_parts.h"
@@ -8,9 +9,7 @@
 namespace hvxwnds {
 namespace {
 
-constexpr USHORT kCapabilityPrivacy = 0x10;
-constexpr USHORT kCapabilityModeBits = 0x3;
-constexpr USHORT kCapabilityEss = 0x1;
+constexpr USHORT kCapabilityModeBits = CAPABILITY_ESS | CAPABILITY_IBSS;
 constexpr ULONG kCurrentNetworkRssi = static_cast<ULONG>(-30);
 constexpr ULONG kCurrentNetworkBeaconPeriod = 100;
 constexpr UCHAR kCurrentNetworkRates[NDIS_WLAN_BSSID_RATES] = {0x82, 0x84, 0x8B, 0x96};
@@ -56,20 +55,28 @@ void WriteItem(UCHAR* item, const Network& network) {
 }
 
 // The card's 16-bit length is capped at the 32 bytes an entry holds.
-Network FromScan(const ScanEntry& entry) {
-    const ULONG ssid_length =
-        entry.ssid_length < kScanSsidBytes ? entry.ssid_length : kScanSsidBytes;
-    return {entry.bssid,
-            entry.ssid,
-            ssid_length,
-            (entry.capability & kCapabilityPrivacy) != 0 ? 1U : 0U,
-            static_cast<ULONG>(static_cast<LONG>(static_cast<SHORT>(entry.signal))),
-            entry.beacon_interval,
-            entry.atim_window,
-            entry.channel < kLastChannel ? entry.channel : kLastChannel,
-            (entry.capability & kCapabilityModeBits) == kCapabilityEss ? Ndis802_11Infrastructure
-                                                                       : Ndis802_11IBSS,
-            entry.rates};
+Network FromScan(const ScanTableEntry& scanned) {
+    const UCHAR* entry = scanned.bytes;
+    const USHORT ssid_length = LoadLe16(entry + SCAN_ENTRY_SSID_LENGTH);
+    const USHORT capability = LoadLe16(entry + SCAN_ENTRY_CAPABILITY);
+    const USHORT channel = LoadLe16(entry + SCAN_ENTRY_CHANNEL);
+    return {entry + SCAN_ENTRY_BSSID,
+            entry + SCAN_ENTRY_SSID,
+            ssid_length < SCAN_ENTRY_SSID_BYTES ? ssid_length : SCAN_ENTRY_SSID_BYTES,
+            (capability & CAPABILITY_PRIVACY) != 0 ? 1U : 0U,
+            static_cast<ULONG>(
+                static_cast<LONG>(static_cast<SHORT>(LoadLe16(entry + SCAN_ENTRY_SIGNAL)))),
+            LoadLe16(entry + SCAN_ENTRY_BEACON_INTERVAL),
+            LoadLe16(entry + SCAN_ENTRY_ATIM_WINDOW),
+            channel < kLastChannel ? channel : kLastChannel,
+            (capability & kCapabilityModeBits) == CAPABILITY_ESS ? Ndis802_11Infrastructure
+                                                                 : Ndis802_11IBSS,
+            entry + SCAN_ENTRY_RATES};
+}
+
+ULONG ScanCount(const AdapterContext& adapter) {
+    const USHORT count = adapter.link.scan_entry_count;
+    return count < kScanTableEntries ? count : kScanTableEntries;
 }
 
 USHORT DesiredLength(const AdapterContext& adapter) {
@@ -106,8 +113,9 @@ Network CurrentNetwork(const AdapterContext& adapter) {
 
 }  // namespace
 
-NDIS_STATUS WriteBssidList(const AdapterContext& adapter, const ScanEntry* entries, ULONG count,
-                           UCHAR* buffer, ULONG length, ULONG* size) {
+NDIS_STATUS WriteBssidList(const AdapterContext& adapter, UCHAR* buffer, ULONG length,
+                           ULONG* size) {
+    const ULONG count = ScanCount(adapter);
     const bool connected = adapter.link.media_state == kMediaConnected;
     const ULONG needed =
         NDIS_802_11_BSSID_LIST_ITEMS_OFFSET + NDIS_WLAN_BSSID_SIZE * (count + (connected ? 1 : 0));
@@ -118,7 +126,7 @@ NDIS_STATUS WriteBssidList(const AdapterContext& adapter, const ScanEntry* entri
     bool current_listed = IsAnyNetwork(adapter);
     ULONG items = 0;
     for (; items < count; ++items) {
-        const Network network = FromScan(entries[items]);
+        const Network network = FromScan(adapter.link.scan_table[items]);
         WriteItem(buffer + NDIS_802_11_BSSID_LIST_ITEMS_OFFSET + NDIS_WLAN_BSSID_SIZE * items,
                   network);
         if (connected && IsDesired(adapter, network)) {

@@ -173,11 +173,11 @@ void CopyFirmwareIdText(AdapterContext& adapter, const ReadResult& record) {
 // Serial number, firmware identity text and WEP capability, each cleared before it is read.
 void ReadIdentity(AdapterContext& adapter, Failures& failures) {
     ReadResult record;
-    NdisZeroMemory(adapter.card.NicSerialNumber, kSerialNumberBytes);
+    NdisZeroMemory(adapter.card.NicSerialNumber, NIC_SERIAL_NUMBER_BYTES);
     Read(adapter, RID_SERIAL_NUMBER, record);
     if (record.read && record.length == RID_SERIAL_NUMBER_LENGTH) {
         NdisMoveMemory(adapter.card.NicSerialNumber, record.bytes + RID_RECORD_DATA_OFFSET,
-                       kSerialNumberBytes);
+                       NIC_SERIAL_NUMBER_BYTES);
     }
 
     NdisZeroMemory(adapter.card.firmware_id_text, kFirmwareIdTextBytes);

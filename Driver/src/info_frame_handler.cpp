@@ -9,6 +9,7 @@
 #include "little_endian.h"
 #include "mac_commands.h"
 #include "record_ids.h"
+#include "request_records.h"
 
 namespace hvxwnds {
 namespace {
@@ -19,7 +20,6 @@ constexpr ULONG kLogMalformedScan = 3;
 constexpr ULONG kLogMalformedScanCreateFailed = 4;
 constexpr ULONG kLogJoinFailed = 5;
 constexpr ULONG kLogCreateFailed = 6;
-constexpr UINT kIcvFailureTally = 18;
 constexpr ULONG kHostIbssPortType = 4;
 
 void Log(AdapterContext& adapter, ULONG value) {
@@ -39,7 +39,7 @@ void AddTallies(AdapterContext& adapter, const UCHAR* frame, ULONG length) {
     for (UINT i = 0; i < INFO_TALLY_COUNTERS; ++i) {
         adapter.link.tally_sums[i] += LoadLe16(frame + INFO_DATA_OFFSET + 2 * i);
     }
-    adapter.link.tally_sums[kIcvFailureTally] = adapter.receive.icv_failure_count;
+    adapter.link.tally_sums[TALLY_RX_BAD_ICV] = adapter.receive.icv_failure_count;
 }
 
 // The results of a scan the set handler asked for fill the table; the port then looks for the

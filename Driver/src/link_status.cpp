@@ -2,6 +2,7 @@
 
 #include "hvxwnds/media.h"
 #include "hvxwnds/records.h"
+#include "link_codes.h"
 #include "little_endian.h"
 #include "record_ids.h"
 #include "rid_record.h"
@@ -9,10 +10,6 @@
 namespace hvxwnds {
 namespace {
 
-constexpr USHORT kLinkCodeDisconnected = 2;
-constexpr USHORT kLinkCodeNetworkChanged = 3;
-constexpr USHORT kLinkCodeOutOfRange = 4;
-constexpr USHORT kLinkCodeInRange = 5;
 constexpr LONG kDisconnectDelayTicks = 5;
 constexpr LONG kInRangeConnectTicks = 1;
 constexpr USHORT kPortStatusLength = 2;
@@ -35,11 +32,11 @@ void ReadCurrentBssid(AdapterContext& adapter) {
 
 USHORT LinkStateForPortStatus(USHORT status) {
     switch (status) {
-        case 3:
-        case 4:
+        case PORT_STATUS_CONNECTED:
+        case PORT_STATUS_IBSS_RUNNING:
             return LINK_STATE_CONNECTED;
-        case 2:
-        case 5:
+        case PORT_STATUS_SEARCHING:
+        case PORT_STATUS_OUT_OF_RANGE:
             return LINK_STATE_SEARCHING;
         default:
             return LINK_STATE_NOT_CONNECTED;
@@ -48,17 +45,17 @@ USHORT LinkStateForPortStatus(USHORT status) {
 
 void LinkConnected(AdapterContext& adapter, USHORT code) {
     LinkAndScan& link = adapter.link;
-    if (link.media_state == kMediaDisconnected && link.last_link_code == kLinkCodeOutOfRange &&
-        code == kLinkCodeInRange) {
+    if (link.media_state == kMediaDisconnected && link.last_link_code == LINK_CODE_OUT_OF_RANGE &&
+        code == LINK_CODE_IN_RANGE) {
         link.connect_countdown = kInRangeConnectTicks;
     } else if (link.disconnect_countdown >= 0) {
         link.disconnect_countdown = -1;
-        if (link.last_link_code == kLinkCodeDisconnected) {
-            code = kLinkCodeNetworkChanged;
+        if (link.last_link_code == LINK_CODE_DISCONNECTED) {
+            code = LINK_CODE_NETWORK_CHANGED;
         }
         link.last_link_code = 0;
     }
-    if (link.media_state == kMediaDisconnected || code == kLinkCodeNetworkChanged) {
+    if (link.media_state == kMediaDisconnected || code == LINK_CODE_NETWORK_CHANGED) {
         IndicateMediaConnect(adapter);
     }
     if (link.reset_countdown > 0) {

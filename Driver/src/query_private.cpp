@@ -1,6 +1,8 @@
 // Query answers of the private request set.
 
 #include "hvxwnds/commands.h"
+#include "hvxwnds/flash_download.h"
+#include "hvxwnds/production_data.h"
 #include "hvxwnds/records.h"
 #include "hvxwnds/requests.h"
 #include "private_requests.h"
@@ -57,7 +59,7 @@ void AnswerCommand(QueryRequest& request) {
     }
 }
 
-// Gap: the auxiliary port is not built yet. The size rules hold; the access is not supported.
+// The port must already be open (OID_MAC_AUX_ENABLE); nothing checks.
 void AnswerAux(QueryRequest& request) {
     if (request.length < AUX_RECORD_HEADER_BYTES) {
         request.size = AUX_RECORD_HEADER_BYTES;
@@ -68,12 +70,21 @@ void AnswerAux(QueryRequest& request) {
         request.Fail(NDIS_STATUS_BUFFER_TOO_SHORT, bytes);
         return;
     }
-    request.Fail(NDIS_STATUS_NOT_SUPPORTED, bytes);
+    request.InPlace(bytes);
+    if (!ReadAuxRecord(request.adapter, request.buffer)) {
+        request.Fail(NDIS_STATUS_FAILURE, bytes);
+    }
 }
 
-// Gap: production data is read through the auxiliary port, which is not built yet.
+// The whole buffer up to the area's 1024 bytes; the read's own outcome is not reported, only
+// a port that does not open.
 void AnswerProductionData(QueryRequest& request) {
-    request.Fail(NDIS_STATUS_NOT_SUPPORTED, 0);
+    const ULONG bytes =
+        request.length < kProductionDataMaxBytes ? request.length : kProductionDataMaxBytes;
+    request.InPlace(bytes);
+    if (!ReadProductionData(request.adapter, request.buffer, bytes)) {
+        request.Fail(NDIS_STATUS_FAILURE, bytes);
+    }
 }
 
 void AnswerInterfaceVersion(QueryRequest& request) {
@@ -96,13 +107,13 @@ void AnswerPing(QueryRequest& request) {
 }
 
 // The card is asked for a new tally frame even when the buffer is too short; its counts show
-// in the next answer. Gap: entry 18 is the driver's bad-ICV count once software decryption
-// counts it; until then it is the frame's sum.
+// in the next answer. Entry 18 is the driver's bad-ICV count as it stands now.
 void AnswerTallies(QueryRequest& request) {
     RequestTallies(request.adapter);
     for (UINT entry = 0; entry < TALLY_COUNT; ++entry) {
         StoreLe32(request.scratch + 4 * entry, request.adapter.link.tally_sums[entry]);
     }
+    StoreLe32(request.scratch + 4 * TALLY_RX_BAD_ICV, request.adapter.receive.icv_failure_count);
     request.Answer(request.scratch, TALLY_BLOCK_BYTES);
 }
 

@@ -83,9 +83,12 @@ ULONG WepStatus(const AdapterContext& adapter) {
     return adapter.keys.key_slots[slot].present ? Ndis802_11WEPEnabled : Ndis802_11WEPKeyAbsent;
 }
 
-// Gap: while a requested scan is pending the last value is answered; the scan request and its
-// results are not built yet, so the card is always read.
+// While a requested scan is pending the radio is away from the network: the last value stands.
 void AnswerRssi(QueryRequest& request) {
+    if (request.adapter.link.scan_pending != 0) {
+        request.Answer32(static_cast<ULONG>(request.adapter.requests.last_rssi));
+        return;
+    }
     UCHAR data[4];
     if (!ReadRecordData(request.adapter, RID_DBM_QUALITY, data, 2, false)) {
         request.Fail(NDIS_STATUS_FAILURE, 4);
@@ -124,11 +127,10 @@ void AnswerConfiguration(QueryRequest& request) {
     StoreLe32(out + NDIS_802_11_CONFIGURATION_FH_OFFSET, NDIS_802_11_CONFIGURATION_FH_SIZE);
 }
 
-// Gap: the scan table is not built yet, so the list holds no scan entries; the current
-// network is listed while connected. A list that does not fit is refused by the size rule.
+// A list that does not fit is refused by the size rule.
 void AnswerBssidList(QueryRequest& request) {
     ULONG size = 0;
-    WriteBssidList(request.adapter, nullptr, 0, request.buffer, request.length, &size);
+    WriteBssidList(request.adapter, request.buffer, request.length, &size);
     request.InPlace(size);
 }
 

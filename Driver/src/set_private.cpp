@@ -1,7 +1,10 @@
 // Sets of the private request set.
 
+#include "hvxwnds/aux_port.h"
 #include "hvxwnds/commands.h"
+#include "hvxwnds/flash_download.h"
 #include "hvxwnds/parameters.h"
+#include "hvxwnds/production_data.h"
 #include "hvxwnds/records.h"
 #include "hvxwnds/requests.h"
 #include "private_requests.h"
@@ -43,8 +46,18 @@ void SetCommand(SetRequest& request) {
     }
 }
 
-// Gap: the auxiliary port and flash are not built yet. The size rules hold; the access is not
-// supported, so no caller is told it happened.
+// The port must already be open (OID_MAC_AUX_ENABLE); nothing checks.
+BOOLEAN MoveAuxRecord(AdapterContext& adapter, ULONG oid, const UCHAR* record) {
+    switch (oid) {
+        case OID_MAC_AUX_WRITE:
+            return ProgramAuxRecord(adapter, record, TRUE);
+        case OID_MAC_FLASH_WRITE:
+            return ProgramAuxRecord(adapter, record, FALSE);
+        default:
+            return WriteAuxRecord(adapter, record);
+    }
+}
+
 void SetAux(SetRequest& request) {
     if (!request.AtLeast(AUX_RECORD_HEADER_BYTES)) {
         return;
@@ -57,7 +70,23 @@ void SetAux(SetRequest& request) {
         request.Fail(NDIS_STATUS_BUFFER_TOO_SHORT, bytes);
         return;
     }
-    request.Fail(NDIS_STATUS_NOT_SUPPORTED);
+    if (!MoveAuxRecord(request.adapter, request.oid, request.buffer)) {
+        request.Fail(NDIS_STATUS_FAILURE);
+    }
+}
+
+void SetAuxPortState(SetRequest& request, BOOLEAN open) {
+    if (!SetAuxPort(request.adapter, open)) {
+        request.Fail(NDIS_STATUS_FAILURE);
+    }
+}
+
+void SetProductionData(SetRequest& request) {
+    request.size =
+        request.length < kProductionDataMaxBytes ? request.length : kProductionDataMaxBytes;
+    if (!WriteProductionData(request.adapter, request.buffer, request.size)) {
+        request.Fail(NDIS_STATUS_FAILURE);
+    }
 }
 
 void SetNetworkType(SetRequest& request) {
@@ -125,16 +154,16 @@ bool ApplyMaintenance(SetRequest& request) {
             return true;
         case OID_MAC_PDA:
         case OID_MAC_PDA_SET:
-            // Gap: production data is programmed through the auxiliary port, not built yet.
-            request.Fail(NDIS_STATUS_NOT_SUPPORTED, 0);
+            SetProductionData(request);
             return true;
         case OID_MAC_COMMAND:
             SetCommand(request);
             return true;
         case OID_MAC_AUX_ENABLE:
+            SetAuxPortState(request, TRUE);
+            return true;
         case OID_MAC_AUX_DISABLE:
-            // Gap: the auxiliary port is not built yet.
-            request.Fail(NDIS_STATUS_NOT_SUPPORTED, 0);
+            SetAuxPortState(request, FALSE);
             return true;
         case OID_MAC_AUX:
         case OID_MAC_AUX_SET:

@@ -167,7 +167,7 @@ void Disassociate(SetRequest& request) {
         USHORT status = 0;
         IssueCommand(adapter, CMD_DISABLE, kTimeoutPort, &status);
     }
-    adapter.link.LinkState = ::LINK_STATE_DISASSOCIATED;
+    adapter.link.LinkState = LINK_STATE_DISASSOCIATED;
     if (adapter.link.media_state == kMediaDisconnected) {
         request.Fail(NDIS_STATUS_ADAPTER_NOT_READY);
         return;
@@ -257,6 +257,27 @@ void SetConfiguration(SetRequest& request) {
     }
 }
 
+// The scan-pending counter is cleared by the results, or given up by the timer.
+void RequestScan(SetRequest& request) {
+    constexpr USHORT kAllChannels = 0xFFFF;
+    constexpr USHORT kScanRate = 2;
+    AdapterContext& adapter = request.adapter;
+    if (adapter.link.scan_pending != 0) {
+        return;
+    }
+    if (adapter.station.EnableRadio == 0) {
+        adapter.link.scan_entry_count = 0;
+        request.Fail(NDIS_STATUS_ADAPTER_NOT_READY);
+        return;
+    }
+    adapter.link.scan_pending = 1;
+    USHORT words[RID_SCAN_REQUEST_LENGTH - 1] = {kAllChannels, kScanRate};
+    if (!WriteWordsRecord(adapter, RID_SCAN_REQUEST, words, RID_SCAN_REQUEST_LENGTH - 1)) {
+        adapter.link.scan_pending = 0;
+        request.Fail(NDIS_STATUS_FAILURE);
+    }
+}
+
 bool ApplyWireless(SetRequest& request) {
     switch (request.oid) {
         case OID_802_11_SSID:
@@ -292,8 +313,7 @@ bool ApplyWireless(SetRequest& request) {
             request.Fail(NDIS_STATUS_NOT_SUPPORTED, 0);
             return true;
         case OID_802_11_BSSID_LIST_SCAN:
-            // Gap: the scan request and its results are not built yet.
-            request.Fail(NDIS_STATUS_NOT_SUPPORTED, 0);
+            RequestScan(request);
             return true;
         default:
             return false;

@@ -4,8 +4,14 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 
+#include "card/card_timing.h"
+#include "info_frames.h"
+#include "little_endian.h"
+#include "mac_commands.h"
 #include "private_requests.h"
+#include "record_ids.h"
 #include "request_client.h"
 
 namespace hvxwnds::testing {
@@ -13,19 +19,20 @@ namespace {
 
 using Bytes = std::vector<UCHAR>;
 
-ScanEntry Network(const std::string& ssid, USHORT ssid_length, USHORT capability) {
-    ScanEntry entry{};
-    entry.channel = 6;
-    entry.signal = static_cast<USHORT>(-70);
+ScanTableEntry Network(const std::string& ssid, USHORT ssid_length, USHORT capability) {
+    ScanTableEntry entry{};
+    UCHAR* bytes = entry.bytes;
+    StoreLe16(bytes + SCAN_ENTRY_CHANNEL, 6);
+    StoreLe16(bytes + SCAN_ENTRY_SIGNAL, static_cast<USHORT>(-70));
     for (UINT i = 0; i < kMacAddressBytes; ++i) {
-        entry.bssid[i] = static_cast<UCHAR>(0xB0 + i);
+        bytes[SCAN_ENTRY_BSSID + i] = static_cast<UCHAR>(0xB0 + i);
     }
-    entry.beacon_interval = 100;
-    entry.capability = capability;
-    entry.ssid_length = ssid_length;
-    std::copy(ssid.begin(), ssid.end(), entry.ssid);
-    entry.rates[0] = 0x82;
-    entry.atim_window = 2;
+    StoreLe16(bytes + SCAN_ENTRY_BEACON_INTERVAL, 100);
+    StoreLe16(bytes + SCAN_ENTRY_CAPABILITY, capability);
+    StoreLe16(bytes + SCAN_ENTRY_SSID_LENGTH, ssid_length);
+    std::copy(ssid.begin(), ssid.end(), bytes + SCAN_ENTRY_SSID);
+    bytes[SCAN_ENTRY_RATES] = 0x82;
+    StoreLe16(bytes + SCAN_ENTRY_ATIM_WINDOW, 2);
     return entry;
 }
 
@@ -33,9 +40,12 @@ struct ListFixture {
     std::unique_ptr<AdapterContext> adapter = std::make_unique<AdapterContext>();
     Bytes buffer = Bytes(4 + 104 * 3, 0xCD);
     ULONG size = 0;
-    NDIS_STATUS Write(const std::vector<ScanEntry>& entries, ULONG length) {
-        return WriteBssidList(*adapter, entries.data(), static_cast<ULONG>(entries.size()),
-                              buffer.data(), length, &size);
+    NDIS_STATUS Write(const std::vector<ScanTableEntry>& entries, ULONG length,
+                      USHORT count_told = 0) {
+        std::copy(entries.begin(), entries.end(), adapter->link.scan_table);
+        adapter->link.scan_entry_count =
+            count_told != 0 ? count_told : static_cast<USHORT>(entries.size());
+        return WriteBssidList(*adapter, buffer.data(), length, &size);
     }
 };
 
@@ -63,7 +73,8 @@ TEST(BssidList, ConnectedNeedsRoomForTheCurrentNetworkAndAddsItWhenUnlisted) {
     list.adapter->station.DSChannel = 11;
     list.adapter->station.NetworkType = 1;
     list.adapter->link.media_state = kMediaConnected;
-    const std::vector<ScanEntry> elsewhere = {Network("Quay", 4, 0x01), Network("Pier", 4, 0x02)};
+    const std::vector<ScanTableEntry> elsewhere = {Network("Quay", 4, 0x01),
+                                                   Network("Pier", 4, 0x02)};
     EXPECT_EQ(list.Write(elsewhere, 212), NDIS_STATUS_BUFFER_TOO_SHORT);
     EXPECT_EQ(list.size, 316u);
     ASSERT_EQ(list.Write(elsewhere, 316), NDIS_STATUS_SUCCESS);
@@ -73,7 +84,8 @@ TEST(BssidList, ConnectedNeedsRoomForTheCurrentNetworkAndAddsItWhenUnlisted) {
     EXPECT_EQ(Le32At(list.buffer, 4 + 208 + 52), static_cast<ULONG>(-30));
     EXPECT_EQ(Le32At(list.buffer, 4 + 208 + 60 + 12), 2462000u);
 
-    const std::vector<ScanEntry> listed = {Network("Quay", 4, 0x01), Network("Harbour", 7, 0x01)};
+    const std::vector<ScanTableEntry> listed = {Network("Quay", 4, 0x01),
+                                                Network("Harbour", 7, 0x01)};
     ASSERT_EQ(list.Write(listed, 316), NDIS_STATUS_SUCCESS);
     EXPECT_EQ(list.size, 212u);
     EXPECT_EQ(Le32At(list.buffer, 0), 2u);
@@ -85,6 +97,16 @@ TEST(BssidList, DisconnectedWithNoEntriesAnswersAnEmptyList) {
     ASSERT_EQ(list.Write({}, 4), NDIS_STATUS_SUCCESS);
     EXPECT_EQ(list.size, 4u);
     EXPECT_EQ(Le32At(list.buffer, 0), 0u);
+}
+
+// A count beyond the table is never read past it.
+TEST(BssidList, NeverListsMoreThanTheTableHolds) {
+    ListFixture list;
+    list.adapter->link.media_state = kMediaDisconnected;
+    list.buffer.assign(4 + 104 * 40, 0xCD);
+    ASSERT_EQ(list.Write({}, static_cast<ULONG>(list.buffer.size()), 40), NDIS_STATUS_SUCCESS);
+    EXPECT_EQ(list.size, 4u + 104 * kScanTableEntries);
+    EXPECT_EQ(Le32At(list.buffer, 0), kScanTableEntries);
 }
 
 // Through the host: an ad hoc station is connected from the start, and "ANY" counts as listed.
@@ -103,6 +125,103 @@ TEST(BssidList, QueryListsTheCurrentNetworkOfANamedSsid) {
     EXPECT_EQ(Le32At(named.data, 0), 1u);
     machine.Halt();
     EXPECT_TRUE(machine.Violations().empty());
+}
+
+class Scans : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_EQ(machine.Start(), NDIS_STATUS_SUCCESS); }
+    void TearDown() override {
+        machine.card.Faults() = {};
+        machine.Halt();
+        EXPECT_TRUE(machine.Violations().empty());
+    }
+    void Results() { machine.scheduler.Advance(hvw::card::kScanMicros + 2000); }
+    std::size_t Logged() const { return machine.card.Inspect().CommandLog().size(); }
+
+    TestMachine machine;
+};
+
+hvw::card::ScanResult Found(const std::string& ssid, std::uint16_t channel, std::uint16_t signal) {
+    hvw::card::ScanResult result;
+    result.channel = channel;
+    result.signal = signal;
+    result.bssid = {0x02, 0, 0, 0, 0, static_cast<std::uint8_t>(channel)};
+    result.capability = CAPABILITY_ESS | CAPABILITY_PRIVACY;
+    result.ssid = ssid;
+    result.rates = {0x82, 0x84, 0x0B, 0x16};
+    return result;
+}
+
+TEST_F(Scans, ScanRequestFillsTheListTheQueryAnswers) {
+    machine.card.Firmware().QueueScanResults(
+        {Found("Quay", 1, static_cast<std::uint16_t>(-40)), Found("Pier", 11, 20)});
+    const Answer scan = Set(machine, OID_802_11_BSSID_LIST_SCAN, {});
+    EXPECT_EQ(scan.status, NDIS_STATUS_SUCCESS);
+    EXPECT_EQ(scan.done, 0u);
+    EXPECT_EQ(machine.Adapter().link.scan_pending, 1);
+    std::vector<USHORT> request(RID_SCAN_REQUEST_LENGTH - 1, 0);
+    request[0] = 0xFFFF;
+    request[1] = 2;
+    EXPECT_EQ(machine.card.Inspect().Record(RID_SCAN_REQUEST), request);
+
+    Results();
+    EXPECT_EQ(machine.Adapter().link.scan_pending, 0);
+    ASSERT_EQ(machine.Adapter().link.media_state, kMediaDisconnected);
+    const Answer list = Query(machine, OID_802_11_BSSID_LIST, 4 + 104 * 2);
+    ASSERT_EQ(list.status, NDIS_STATUS_SUCCESS);
+    EXPECT_EQ(list.done, 4u + 104 * 2);
+    EXPECT_EQ(Le32At(list.data, 0), 2u);
+    for (const auto& [item, ssid, khz, rssi] :
+         {std::tuple{0u, std::string("Quay"), 2412000u, static_cast<ULONG>(-40)},
+          std::tuple{1u, std::string("Pier"), 2462000u, 20u}}) {
+        const std::size_t at = 4 + 104 * item;
+        EXPECT_EQ(list.data[at + 4 + 5], item == 0 ? 1 : 11) << "BSSID";
+        EXPECT_EQ(Le32At(list.data, at + 12), ssid.size());
+        EXPECT_EQ(std::string(list.data.begin() + at + 16, list.data.begin() + at + 16 + 4), ssid);
+        EXPECT_EQ(Le32At(list.data, at + 48), 1u) << "privacy";
+        EXPECT_EQ(Le32At(list.data, at + 52), rssi);
+        EXPECT_EQ(Le32At(list.data, at + 60 + 12), khz);
+        EXPECT_EQ(Le32At(list.data, at + 92), 1u) << "infrastructure";
+        EXPECT_EQ(list.data[at + 96 + 2], 0x0B);
+    }
+}
+
+// While a scan is pending a second request writes nothing; the card is not asked for the signal
+// either, the last answer stands.
+TEST_F(Scans, WhilePendingRssiKeepsTheLastAnswerAndAScanWaits) {
+    const Answer before = Query(machine, OID_802_11_RSSI, 4);
+    ASSERT_EQ(before.status, NDIS_STATUS_SUCCESS);
+    ASSERT_EQ(Set(machine, OID_802_11_BSSID_LIST_SCAN, {}).status, NDIS_STATUS_SUCCESS);
+
+    machine.card.Faults().commands[CMD_ACCESS_READ].result = 0x07;
+    const std::size_t from = Logged();
+    const Answer during = Query(machine, OID_802_11_RSSI, 4);
+    EXPECT_EQ(during.status, NDIS_STATUS_SUCCESS);
+    EXPECT_EQ(during.data, before.data);
+    EXPECT_EQ(Set(machine, OID_802_11_BSSID_LIST_SCAN, {}).status, NDIS_STATUS_SUCCESS);
+    EXPECT_EQ(Logged(), from);
+
+    Results();
+    EXPECT_EQ(Query(machine, OID_802_11_RSSI, 4).status, NDIS_STATUS_FAILURE)
+        << "the card is read again";
+}
+
+TEST_F(Scans, RadioOffEmptiesTheTableAndAFailedRequestLeavesNoScanPending) {
+    machine.card.Firmware().QueueScanResults({Found("Quay", 1, 30)});
+    ASSERT_EQ(Set(machine, OID_802_11_BSSID_LIST_SCAN, {}).status, NDIS_STATUS_SUCCESS);
+    Results();
+    ASSERT_EQ(machine.Adapter().link.scan_entry_count, 1);
+
+    machine.card.Faults().refused_record_writes.insert(RID_SCAN_REQUEST);
+    EXPECT_EQ(Set(machine, OID_802_11_BSSID_LIST_SCAN, {}).status, NDIS_STATUS_FAILURE);
+    EXPECT_EQ(machine.Adapter().link.scan_pending, 0);
+    EXPECT_EQ(machine.Adapter().link.scan_entry_count, 1) << "the last results stay";
+
+    machine.card.Faults() = {};
+    machine.Run([](AdapterContext& adapter) { adapter.station.EnableRadio = 0; });
+    EXPECT_EQ(Set(machine, OID_802_11_BSSID_LIST_SCAN, {}).status, NDIS_STATUS_ADAPTER_NOT_READY);
+    EXPECT_EQ(machine.Adapter().link.scan_entry_count, 0);
+    EXPECT_EQ(Query(machine, OID_802_11_BSSID_LIST, 4).done, 4u);
 }
 
 }  // namespace

@@ -98,7 +98,7 @@ TEST_P(Commands, RawCommandAnswersInPlaceOrLeavesTheRecordAfterTwoSeconds) {
 
 TEST_P(Commands, SnapshotLeavesWordsFourteenAndSeventeen) {
     machine.Run([&](AdapterContext& adapter) {
-        UCHAR snapshot[kRegisterSnapshotBytes];
+        UCHAR snapshot[REGISTER_SNAPSHOT_BYTES];
         std::fill(std::begin(snapshot), std::end(snapshot), 0xAB);
         EXPECT_TRUE(SnapshotRegisters(adapter, snapshot));
         auto word = [&](int i) { return snapshot[2 * i] | snapshot[2 * i + 1] << 8; };

@@ -90,13 +90,5 @@ TEST_F(RecordRequests, CommandRunsInPlaceAndReportsItsStatus) {
     EXPECT_NE(refused.buffer[1] & 0x7F, 0) << "the record carries the status";
 }
 
-TEST_F(RecordRequests, AuxiliaryPortRequestsAreAnsweredNotSupportedUntilThePortExists) {
-    const Bytes longest = Concat(Concat(Le32(0), Le16(8194)), Bytes(8194, 0));
-    EXPECT_EQ(Query(machine, OID_MAC_AUX_GET, longest).status, NDIS_STATUS_NOT_SUPPORTED);
-    EXPECT_EQ(Set(machine, OID_MAC_FLASH_WRITE, longest).status, NDIS_STATUS_NOT_SUPPORTED);
-    EXPECT_EQ(Set(machine, OID_MAC_AUX_ENABLE, {}).status, NDIS_STATUS_NOT_SUPPORTED);
-    EXPECT_EQ(Query(machine, OID_MAC_PDA, 64).status, NDIS_STATUS_NOT_SUPPORTED);
-}
-
 }  // namespace
 }  // namespace hvxwnds::testing

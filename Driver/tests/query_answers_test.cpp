@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "card/card_firmware.h"
 #include "mac_commands.h"
 #include "private_requests.h"
 #include "request_client.h"
@@ -164,6 +165,21 @@ TEST_F(Queries, TalliesAskTheCardFirstAndAnswerTheBlock) {
     EXPECT_EQ(tallies.done, 176u);
     EXPECT_EQ(Le32At(tallies.data, 40), 0x01020304u);
     EXPECT_EQ(Le32At(Query(machine, OID_GEN_RCV_OK, 4).data, 0), 0x01020304u);
+}
+
+// Entry 18 is the driver's own bad-ICV count as it stands, whatever the card's frame counted.
+TEST_F(Queries, TallyEntry18IsTheDriversBadIcvCount) {
+    hvw::card::CardFirmware::Tallies counters{};
+    counters[18] = 500;
+    counters[17] = 3;
+    machine.card.Firmware().SetTallies(counters);
+    machine.Run([](AdapterContext& adapter) { adapter.receive.icv_failure_count = 77; });
+    Query(machine, OID_MAC_TALLIES_GET, 176);
+    machine.scheduler.Advance(2000);
+    machine.Run([](AdapterContext& adapter) { adapter.receive.icv_failure_count = 78; });
+    const Answer tallies = Query(machine, OID_MAC_TALLIES_GET, 176);
+    EXPECT_EQ(Le32At(tallies.data, 4 * 17), 3u) << "the frame has arrived";
+    EXPECT_EQ(Le32At(tallies.data, 4 * 18), 78u);
 }
 
 TEST_F(Queries, LinkQualityOnlyInInfrastructureMode) {

@@ -6,9 +6,30 @@
 
 #include <cstdint>
 
+#include "little_endian.h"
+
 inline constexpr std::uint32_t AUX_RECORD_ADDRESS_OFFSET = 0;
 inline constexpr std::uint32_t AUX_RECORD_LENGTH_OFFSET = 4;
 inline constexpr std::uint32_t AUX_RECORD_DATA_OFFSET = 6;
 inline constexpr std::uint32_t AUX_RECORD_HEADER_BYTES = 6;
+inline constexpr std::uint32_t AUX_RECORD_MAX_BYTES = 0x2008;  // header and data
 
 inline constexpr std::uint32_t AUX_ADDRESS_SECOND_WINDOW = 0x80000000;
+
+struct AuxRecordHeader {
+    std::uint32_t address = 0;
+    std::uint16_t length = 0;  // data bytes; an odd last byte is not transferred
+};
+
+constexpr AuxRecordHeader LoadAuxRecordHeader(const std::uint8_t* bytes) {
+    return {LoadLe32(bytes + AUX_RECORD_ADDRESS_OFFSET),
+            LoadLe16(bytes + AUX_RECORD_LENGTH_OFFSET)};
+}
+
+constexpr void StoreAuxRecordHeader(const AuxRecordHeader& header, std::uint8_t* bytes) {
+    StoreLe32(bytes + AUX_RECORD_ADDRESS_OFFSET, header.address);
+    StoreLe16(bytes + AUX_RECORD_LENGTH_OFFSET, header.length);
+}
+
+static_assert(AUX_RECORD_DATA_OFFSET == AUX_RECORD_HEADER_BYTES);
+static_assert(AUX_RECORD_MAX_BYTES - AUX_RECORD_HEADER_BYTES == 8194);

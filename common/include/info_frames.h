@@ -42,6 +42,7 @@ inline constexpr std::uint32_t SCAN_ENTRY_ATIM_WINDOW = 62;
 inline constexpr std::uint32_t SCAN_ENTRY_BYTES = 64;
 
 // Capability bits of a scan entry and of a beacon.
+inline constexpr std::uint16_t CAPABILITY_ESS = 0x0001;
 inline constexpr std::uint16_t CAPABILITY_IBSS = 0x0002;
 inline constexpr std::uint16_t CAPABILITY_PRIVACY = 0x0010;
 inline constexpr std::uint16_t CAPABILITY_SHORT_PREAMBLE = 0x0020;

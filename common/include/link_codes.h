@@ -1,8 +1,8 @@
 #pragma once
 
 // The controller's link codes (data word 0 of an INFO_LINK_STATUS frame) and the port status
-// (RID_PORT_STATUS) that stands with each. The driver tests 2 to 5 by number; the meanings are
-// this controller model's, written down here once for the card and its tests.
+// (RID_PORT_STATUS) that stands with each, written down once for the card, the driver and the
+// tests. The driver tests the codes 2 to 5.
 
 #include <cstdint>
 

@@ -1,35 +1,13 @@
 #pragma once
 
 // The payload records of the private requests with their byte layouts (little-endian, packed):
-// AuxRecord, MibRecord, TallyBlock, RegisterSnapshot and the fixed answers. RidRecord and
-// MacCommandRecord have headers of their own.
+// AuxRecord (aux_record.h), MibRecord, TallyBlock, RegisterSnapshot and the fixed answers.
+// RidRecord and MacCommandRecord have headers of their own.
 
 #include <cstdint>
 
+#include "aux_record.h"
 #include "little_endian.h"
-
-// AuxRecord: {32-bit card address (bit 31: second window), 16-bit byte length, data}.
-inline constexpr std::uint32_t AUX_RECORD_ADDRESS_OFFSET = 0;
-inline constexpr std::uint32_t AUX_RECORD_LENGTH_OFFSET = 4;
-inline constexpr std::uint32_t AUX_RECORD_DATA_OFFSET = 6;
-inline constexpr std::uint32_t AUX_RECORD_HEADER_BYTES = 6;
-inline constexpr std::uint32_t AUX_RECORD_MAX_BYTES = 0x2008;  // header and data
-inline constexpr std::uint32_t AUX_ADDRESS_SECOND_WINDOW = 0x80000000;
-
-struct AuxRecordHeader {
-    std::uint32_t address = 0;
-    std::uint16_t length = 0;  // data bytes; an odd last byte is not transferred
-};
-
-constexpr AuxRecordHeader LoadAuxRecordHeader(const std::uint8_t* bytes) {
-    return {LoadLe32(bytes + AUX_RECORD_ADDRESS_OFFSET),
-            LoadLe16(bytes + AUX_RECORD_LENGTH_OFFSET)};
-}
-
-constexpr void StoreAuxRecordHeader(const AuxRecordHeader& header, std::uint8_t* bytes) {
-    StoreLe32(bytes + AUX_RECORD_ADDRESS_OFFSET, header.address);
-    StoreLe16(bytes + AUX_RECORD_LENGTH_OFFSET, header.length);
-}
 
 // MibRecord: {32-bit attribute, 32-bit status (driver-written), 32-bit data length, data}.
 inline constexpr std::uint32_t MIB_RECORD_ATTRIBUTE_OFFSET = 0;
@@ -97,8 +75,6 @@ inline constexpr std::uint32_t DRIVER_DATE_BYTES = 11;  // "Mmm dd yyyy", no NUL
 inline constexpr std::uint32_t NIC_SERIAL_NUMBER_BYTES = 12;
 inline constexpr std::uint32_t LINK_QUALITY_MAX = 15;
 
-static_assert(AUX_RECORD_DATA_OFFSET == AUX_RECORD_HEADER_BYTES);
-static_assert(AUX_RECORD_MAX_BYTES - AUX_RECORD_HEADER_BYTES == 8194);
 static_assert(MIB_RECORD_DATA_OFFSET == MIB_RECORD_HEADER_BYTES);
 static_assert(TALLY_BLOCK_BYTES == 176);
 static_assert(REGISTER_SNAPSHOT_BYTES == 54);

@@ -68,6 +68,14 @@ TEST(RequestRecords, MibAndAuxHeadersAreLittleEndianAtTheirOffsets) {
     EXPECT_EQ(aux_stored, aux);
 }
 
+// The utilities show these numbers; 2 and 3 are never reported.
+TEST(PrivateRequests, LinkStatesKeepTheirNumbers) {
+    const std::array<std::uint16_t, 6> states = {
+        LINK_STATE_NONE,          LINK_STATE_CONNECTED,     LINK_STATE_SEARCHING,
+        LINK_STATE_NOT_CONNECTED, LINK_STATE_NO_INTERRUPTS, LINK_STATE_DISASSOCIATED};
+    EXPECT_EQ(states, (std::array<std::uint16_t, 6>{0, 1, 4, 5, 6, 8}));
+}
+
 TEST(PrivateRequests, FamiliesAndDirectionsKeepTheirNumbers) {
     EXPECT_EQ(OID_MAC_RID >> 16, 0xFF01u);
     EXPECT_EQ(OID_MAC_MIB >> 16, 0xFF02u);

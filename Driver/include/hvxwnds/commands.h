@@ -13,8 +13,6 @@ inline constexpr ULONG kTimeoutPort = 200;      // enable, disable, inquire, rec
 inline constexpr ULONG kTimeoutBuffer = 100;    // allocate, transmit
 inline constexpr ULONG kTimeoutFlash = 100000;  // download, program
 
-inline constexpr UINT kRegisterSnapshotBytes = 54;
-
 // TRUE when the command completed with a result of 0; `status` receives REG_STATUS whenever the
 // completion was seen.
 BOOLEAN IssueCommand(AdapterContext& adapter, USHORT command, ULONG timeout, USHORT* status);

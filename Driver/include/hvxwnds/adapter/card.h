@@ -5,6 +5,7 @@
 
 #include "hvxwnds/adapter/mac_address.h"
 #include "ndis/ndis.h"
+#include "request_records.h"
 
 namespace hvxwnds {
 
@@ -13,7 +14,6 @@ inline constexpr ULONG kAccessIoPorts = 0;       // registers in I/O space
 inline constexpr ULONG kAccessBridge = 1;        // I/O registers, attribute memory in PCI memory
 inline constexpr ULONG kAccessMemoryMapped = 2;  // registers in PCI memory
 
-inline constexpr UINT kSerialNumberBytes = 12;
 inline constexpr UINT kFirmwareIdTextBytes = 34;  // at most 33 characters and a NUL
 
 struct CardFacts {
@@ -53,7 +53,7 @@ struct CardFacts {
 
     // The card's identity, which stored key texts are bound to.
     UCHAR permanent_mac_address[kMacAddressBytes];
-    UCHAR NicSerialNumber[kSerialNumberBytes];
+    UCHAR NicSerialNumber[NIC_SERIAL_NUMBER_BYTES];
 };
 
 }  // namespace hvxwnds

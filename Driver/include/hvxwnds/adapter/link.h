@@ -11,19 +11,23 @@
 #include "hvxwnds/adapter/mac_address.h"
 #include "info_frames.h"
 #include "ndis/ndis.h"
+#include "private_requests.h"
+#include "request_records.h"
 
 namespace hvxwnds {
 
 inline constexpr ULONG kMediaConnected = 0;
 inline constexpr ULONG kMediaDisconnected = 1;
 
-inline constexpr USHORT LINK_STATE_NONE = 0;
-inline constexpr USHORT LINK_STATE_CONNECTED = 1;
-inline constexpr USHORT LINK_STATE_SEARCHING = 4;
-inline constexpr USHORT LINK_STATE_NOT_CONNECTED = 5;
-inline constexpr USHORT LINK_STATE_NO_INTERRUPTS = 6;
+// The link states are the private request set's (common/private_requests.h); the driver's
+// users also reach them by its namespace.
+using ::LINK_STATE_CONNECTED;
+using ::LINK_STATE_DISASSOCIATED;
+using ::LINK_STATE_NO_INTERRUPTS;
+using ::LINK_STATE_NONE;
+using ::LINK_STATE_NOT_CONNECTED;
+using ::LINK_STATE_SEARCHING;
 
-inline constexpr UINT kTallyCount = 44;
 inline constexpr UINT kScanTableEntries = 32;
 
 // One scan result in the controller's scan-entry layout (common/info_frames.h).
@@ -49,7 +53,7 @@ struct LinkAndScan {
     USHORT scan_entry_count;
     ScanTableEntry scan_table[kScanTableEntries];
 
-    ULONG tally_sums[kTallyCount];
+    ULONG tally_sums[TALLY_COUNT];
 };
 
 }  // namespace hvxwnds
