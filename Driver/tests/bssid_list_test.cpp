@@ -135,7 +135,8 @@ class Scans : public ::testing::Test {
         machine.Halt();
         EXPECT_TRUE(machine.Violations().empty());
     }
-    void Results() { machine.scheduler.Advance(hvw::card::kScanMicros + 2000); }
+    // Long enough for a scan over every channel to be answered.
+    void Results() { machine.scheduler.Advance(200000); }
     std::size_t Logged() const { return machine.card.Inspect().CommandLog().size(); }
 
     TestMachine machine;
