@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "hvxwnds/requests.h"
 #include "mac_commands.h"
 #include "private_requests.h"
@@ -202,6 +205,99 @@ TEST_P(SupportedList, FollowsTheFirmwareLevel) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, SupportedList,
                          ::testing::Values(GateCase{6, 356}, GateCase{7, 416}, GateCase{8, 416}));
+
+}  // namespace
+}  // namespace hvxwnds::testing
+
+namespace hvxwnds::testing {
+namespace {
+
+std::vector<ULONG> SupportedOids(TestMachine& machine) {
+    const Answer list = Query(machine, OID_GEN_SUPPORTED_LIST, 4096);
+    EXPECT_EQ(list.status, NDIS_STATUS_SUCCESS);
+    std::vector<ULONG> oids;
+    for (std::size_t at = 0; at + 4 <= list.data.size(); at += 4) {
+        oids.push_back(Le32At(list.data, at));
+    }
+    return oids;
+}
+
+bool Untouched(const Answer& answer) {
+    return std::all_of(answer.buffer.begin(), answer.buffer.end(),
+                       [](UCHAR byte) { return byte == 0xCD; });
+}
+
+// Every standard OID the driver lists, asked with room to spare, with exactly its answer's size,
+// one byte short of it and with no buffer: the exact buffer gets the whole answer, a shorter one
+// nothing at all. The private requests read their input first and have tables of their own; a
+// valid power query is left out, as it stops the MAC.
+TEST_F(RequestRules, EveryStandardOidAnswersWholeOrNotAtAll) {
+    std::size_t answered = 0;
+    for (const ULONG oid : SupportedOids(machine)) {
+        if (oid >= 0xFF000000 || oid == OID_PNP_QUERY_POWER) {
+            continue;
+        }
+        SCOPED_TRACE(::testing::Message() << "oid 0x" << std::hex << oid);
+        const Answer roomy = Query(machine, oid, 4096);
+        if (roomy.status != NDIS_STATUS_SUCCESS) {
+            EXPECT_EQ(roomy.done, 0u);
+            continue;
+        }
+        ++answered;
+        const ULONG size = roomy.done;
+        const Answer exact = Query(machine, oid, size);
+        EXPECT_EQ(exact.status, NDIS_STATUS_SUCCESS);
+        EXPECT_EQ(exact.done, size);
+        if (size == 0) {
+            continue;
+        }
+        const Answer shorter = Query(machine, oid, size - 1);
+        EXPECT_NE(shorter.status, NDIS_STATUS_SUCCESS);
+        EXPECT_EQ(shorter.done, 0u);
+        EXPECT_TRUE(Untouched(shorter)) << "a refused answer wrote into the buffer";
+        const Answer absent = Query(machine, oid, 0);
+        EXPECT_NE(absent.status, NDIS_STATUS_SUCCESS);
+        EXPECT_EQ(absent.done, 0u);
+    }
+    EXPECT_GT(answered, 40u) << "the sweep reached too few OIDs to mean anything";
+}
+
+// After surprise removal every listed OID is refused alike, with nothing written.
+TEST_F(RequestRules, EverySupportedOidIsRefusedOnceTheCardIsGone) {
+    const std::vector<ULONG> oids = SupportedOids(machine);
+    machine.Run([](AdapterContext& adapter) { adapter.card_gone = 1; });
+    for (const ULONG oid : oids) {
+        SCOPED_TRACE(::testing::Message() << "oid 0x" << std::hex << oid);
+        const Answer answer = Query(machine, oid, 64);
+        EXPECT_EQ(answer.status, NDIS_STATUS_ADAPTER_REMOVED);
+        EXPECT_EQ(answer.done, 0u);
+        EXPECT_TRUE(Untouched(answer));
+    }
+    machine.Run([](AdapterContext& adapter) { adapter.card_gone = 0; });
+}
+
+// While another request runs every listed OID is refused alike, in both directions, and nothing
+// is read or written (the handlers are called as NDIS would never call them, mid-request).
+TEST_F(RequestRules, EverySupportedOidIsRefusedWhileARequestRuns) {
+    const std::vector<ULONG> oids = SupportedOids(machine);
+    machine.Run([&](AdapterContext& adapter) {
+        adapter.requests.request_guard = 1;
+        for (const ULONG oid : oids) {
+            std::vector<UCHAR> buffer(64, 0xCD);
+            ULONG done = 99;
+            ULONG needed = 0;
+            EXPECT_EQ(MiniportQueryInformation(&adapter, oid, buffer.data(), 64, &done, &needed),
+                      NDIS_STATUS_RESET_IN_PROGRESS)
+                << std::hex << oid;
+            EXPECT_EQ(MiniportSetInformation(&adapter, oid, buffer.data(), 64, &done, &needed),
+                      NDIS_STATUS_RESET_IN_PROGRESS)
+                << std::hex << oid;
+            EXPECT_EQ(done, 0u) << std::hex << oid;
+            EXPECT_EQ(buffer, std::vector<UCHAR>(64, 0xCD)) << std::hex << oid;
+        }
+        adapter.requests.request_guard = 0;
+    });
+}
 
 }  // namespace
 }  // namespace hvxwnds::testing
