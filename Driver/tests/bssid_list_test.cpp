@@ -127,19 +127,10 @@ TEST(BssidList, QueryListsTheCurrentNetworkOfANamedSsid) {
     EXPECT_TRUE(machine.Violations().empty());
 }
 
-class Scans : public ::testing::Test {
+class Scans : public StartedMachineTest {
   protected:
-    void SetUp() override { ASSERT_EQ(machine.Start(), NDIS_STATUS_SUCCESS); }
-    void TearDown() override {
-        machine.card.Faults() = {};
-        machine.Halt();
-        EXPECT_TRUE(machine.Violations().empty());
-    }
     // Long enough for a scan over every channel to be answered.
     void Results() { machine.scheduler.Advance(200000); }
-    std::size_t Logged() const { return machine.card.Inspect().CommandLog().size(); }
-
-    TestMachine machine;
 };
 
 hvw::card::ScanResult Found(const std::string& ssid, std::uint16_t channel, std::uint16_t signal) {
@@ -195,12 +186,12 @@ TEST_F(Scans, WhilePendingRssiKeepsTheLastAnswerAndAScanWaits) {
     ASSERT_EQ(Set(machine, OID_802_11_BSSID_LIST_SCAN, {}).status, NDIS_STATUS_SUCCESS);
 
     machine.card.Faults().commands[CMD_ACCESS_READ].result = 0x07;
-    const std::size_t from = Logged();
+    const std::size_t from = Commands();
     const Answer during = Query(machine, OID_802_11_RSSI, 4);
     EXPECT_EQ(during.status, NDIS_STATUS_SUCCESS);
     EXPECT_EQ(during.data, before.data);
     EXPECT_EQ(Set(machine, OID_802_11_BSSID_LIST_SCAN, {}).status, NDIS_STATUS_SUCCESS);
-    EXPECT_EQ(Logged(), from);
+    EXPECT_EQ(Commands(), from);
 
     Results();
     EXPECT_EQ(Query(machine, OID_802_11_RSSI, 4).status, NDIS_STATUS_FAILURE)

@@ -97,16 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
         MibCase{"SetReadOnly", true, Mib(MIB_PHY_TYPE, 1, {1}), NDIS_STATUS_INVALID_DATA, 12, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
-class MibEffects : public ::testing::Test {
-  protected:
-    void SetUp() override { ASSERT_EQ(machine.Start(), NDIS_STATUS_SUCCESS); }
-    void TearDown() override {
-        machine.card.Faults() = {};
-        machine.Halt();
-        EXPECT_TRUE(machine.Violations().empty()) << machine.Violations().front();
-    }
-    TestMachine machine;
-};
+class MibEffects : public StartedMachineTest {};
 
 TEST_F(MibEffects, KeySlotSelectorChoosesTheSlotTheNextKeyValueFills) {
     ASSERT_EQ(Set(machine, OID_MAC_MIB_SET, Mib(MIB_WEP_DEFAULT_KEY_INDEX, 1, {3})).status,

@@ -11,18 +11,7 @@ namespace {
 
 using Bytes = std::vector<UCHAR>;
 
-class RecordRequests : public ::testing::Test {
-  protected:
-    void SetUp() override { ASSERT_EQ(machine.Start(), NDIS_STATUS_SUCCESS); }
-    void TearDown() override {
-        machine.card.Faults() = {};
-        machine.Halt();
-        EXPECT_TRUE(machine.Violations().empty()) << machine.Violations().front();
-    }
-    size_t Commands() const { return machine.card.Inspect().CommandLog().size(); }
-
-    TestMachine machine;
-};
+class RecordRequests : public StartedMachineTest {};
 
 Bytes RidQuery(USHORT rid, ULONG length) {
     Bytes buffer(length, 0);

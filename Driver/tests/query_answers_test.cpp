@@ -104,16 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   Le32(1)}),
     [](const auto& info) { return std::string(info.param.name); });
 
-class Queries : public ::testing::Test {
-  protected:
-    void SetUp() override { ASSERT_EQ(machine.Start(), NDIS_STATUS_SUCCESS); }
-    void TearDown() override {
-        machine.card.Faults() = {};
-        machine.Halt();
-        EXPECT_TRUE(machine.Violations().empty()) << machine.Violations().front();
-    }
-    TestMachine machine;
-};
+class Queries : public StartedMachineTest {};
 
 // A short buffer used to stop the MAC and the timer before it was refused.
 TEST_F(Queries, QueryPowerChecksTheLengthBeforeStoppingTheMac) {

@@ -11,19 +11,7 @@
 namespace hvxwnds::testing {
 namespace {
 
-class RequestRules : public ::testing::Test {
-  protected:
-    void SetUp() override { ASSERT_EQ(machine.Start(), NDIS_STATUS_SUCCESS); }
-    void TearDown() override {
-        machine.card.Faults() = {};
-        machine.Halt();
-        EXPECT_TRUE(machine.Violations().empty()) << machine.Violations().front();
-    }
-
-    size_t Commands() const { return machine.card.Inspect().CommandLog().size(); }
-
-    TestMachine machine;
-};
+class RequestRules : public StartedMachineTest {};
 
 // Rule 1: after surprise removal a query is refused and so is a set, which used to be reported
 // done without being carried out; only the power set passes, and D0 brings the card back.

@@ -74,4 +74,20 @@ class StartedAdapterTest : public ::testing::TestWithParam<hvw::card::CardProfil
     TestMachine machine{GetParam()};
 };
 
+// A test against a started adapter on the default card, halted at the end with the verifier
+// consulted.
+class StartedMachineTest : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_EQ(machine.Start(), NDIS_STATUS_SUCCESS); }
+    void TearDown() override {
+        machine.card.Faults() = {};
+        machine.Halt();
+        EXPECT_TRUE(machine.Violations().empty()) << machine.Violations().front();
+    }
+    // How many commands the card has logged so far.
+    std::size_t Commands() const { return machine.card.Inspect().CommandLog().size(); }
+
+    TestMachine machine;
+};
+
 }  // namespace hvxwnds::testing
