@@ -3,6 +3,8 @@
 // What the query and set handlers share: the request being answered with its answer so far,
 // and the answer functions of each OID family they dispatch to.
 
+#include <initializer_list>
+
 #include "hvxwnds/adapter_context.h"
 #include "little_endian.h"
 #include "request_records.h"
@@ -112,6 +114,10 @@ bool ChannelAllowed(const AdapterContext& adapter, ULONG channel);
 NDIS_STATUS ReinitializeAdapter(AdapterContext& adapter, bool indicate_connect);
 // New storage is taken before the old is given up, so a failed allocation keeps the old text.
 NDIS_STATUS ReplaceText(CountedText& text, const UCHAR* bytes, USHORT length);
+// Writes the text into each record of `rids` with the port stopped while the radio is on, as the
+// firmware takes a new name or SSID only then; false when a write failed.
+bool WriteTextWithPortStopped(AdapterContext& adapter, std::initializer_list<USHORT> rids,
+                              const UCHAR* text, USHORT length);
 // Reads a record's data into `data`; false unless the record has exactly `words` data words
 // (any length of at least `words` when `exact` is false).
 bool ReadRecordData(AdapterContext& adapter, USHORT rid, UCHAR* data, USHORT words, bool exact);

@@ -1,9 +1,12 @@
 // Helpers several request families share: channel frequencies, the restart of
 // OID_MAC_REINITIALIZE, replacing a stored text, and reading a record's data words.
 
+#include "hvxwnds/commands.h"
 #include "hvxwnds/miniport.h"
 #include "hvxwnds/pool_tags.h"
 #include "hvxwnds/records.h"
+#include "hvxwnds/ssid_records.h"
+#include "mac_commands.h"
 #include "request_parts.h"
 #include "rid_record.h"
 
@@ -85,6 +88,23 @@ bool ReadRecordData(AdapterContext& adapter, USHORT rid, UCHAR* data, USHORT wor
     }
     NdisMoveMemory(data, record + RID_RECORD_DATA_OFFSET, 2U * words);
     return true;
+}
+
+bool WriteTextWithPortStopped(AdapterContext& adapter, std::initializer_list<USHORT> rids,
+                              const UCHAR* text, USHORT length) {
+    const bool radio_on = adapter.station.EnableRadio != 0;
+    USHORT status = 0;
+    if (radio_on) {
+        IssueCommand(adapter, CMD_DISABLE, kTimeoutPort, &status);
+    }
+    bool written = true;
+    for (const USHORT rid : rids) {
+        written = written && WriteTextRecord(adapter, rid, text, length);
+    }
+    if (radio_on) {
+        IssueCommand(adapter, CMD_ENABLE, kTimeoutPort, &status);
+    }
+    return written;
 }
 
 }  // namespace hvxwnds

@@ -58,16 +58,9 @@ void SetMachineName(SetRequest& request) {
         request.Fail(stored);
         return;
     }
-    const bool radio_on = adapter.station.EnableRadio != 0;
-    USHORT status = 0;
-    if (radio_on) {
-        IssueCommand(adapter, CMD_DISABLE, kTimeoutPort, &status);
-    }
-    if (!WriteTextRecord(adapter, RID_STATION_NAME, name, static_cast<USHORT>(characters))) {
+    if (!WriteTextWithPortStopped(adapter, {RID_STATION_NAME}, name,
+                                  static_cast<USHORT>(characters))) {
         request.Fail(NDIS_STATUS_FAILURE);
-    }
-    if (radio_on) {
-        IssueCommand(adapter, CMD_ENABLE, kTimeoutPort, &status);
     }
 }
 

@@ -67,17 +67,9 @@ void SetSsid(SetRequest& request) {
         request.Fail(stored);
         return;
     }
-    const bool radio_on = adapter.station.EnableRadio != 0;
-    USHORT status = 0;
-    if (radio_on) {
-        IssueCommand(adapter, CMD_DISABLE, kTimeoutPort, &status);
-    }
-    if (!WriteTextRecord(adapter, RID_DESIRED_SSID, ssid, static_cast<USHORT>(length)) ||
-        !WriteTextRecord(adapter, RID_OWN_SSID, ssid, static_cast<USHORT>(length))) {
+    if (!WriteTextWithPortStopped(adapter, {RID_DESIRED_SSID, RID_OWN_SSID}, ssid,
+                                  static_cast<USHORT>(length))) {
         request.Fail(NDIS_STATUS_FAILURE);
-    }
-    if (radio_on) {
-        IssueCommand(adapter, CMD_ENABLE, kTimeoutPort, &status);
     }
 }
 
