@@ -13,7 +13,6 @@ constexpr USHORT kCapabilityModeBits = CAPABILITY_ESS | CAPABILITY_IBSS;
 constexpr ULONG kCurrentNetworkRssi = static_cast<ULONG>(-30);
 constexpr ULONG kCurrentNetworkBeaconPeriod = 100;
 constexpr UCHAR kCurrentNetworkRates[NDIS_WLAN_BSSID_RATES] = {0x82, 0x84, 0x8B, 0x96};
-constexpr ULONG kLastChannel = 14;
 
 struct Network {
     const UCHAR* bssid;

@@ -13,7 +13,6 @@ namespace {
 
 constexpr ULONG kHeader = MIB_RECORD_HEADER_BYTES;
 constexpr ULONG kLargestDesiredSsid = 32;
-constexpr ULONG kLastChannel = 14;
 
 bool IsWepAttribute(ULONG attribute) {
     switch (attribute) {

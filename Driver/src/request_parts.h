@@ -104,6 +104,8 @@ inline bool WirelessSupported(const AdapterContext& adapter) {
     return adapter.card.station_firmware_level >= kFirstWirelessLevel;
 }
 
+inline constexpr ULONG kLastChannel = 14;  // 802.11b channels run 1 to 14
+
 // Centre frequency in kHz of channel 1 to 14; 0 for channel 0.
 ULONG ChannelFrequencyKhz(ULONG channel);
 // The channel 1 to 14 whose centre frequency this is, else 0.

@@ -16,7 +16,6 @@ namespace {
 constexpr ULONG kChannelOneKhz = 2412000;
 constexpr ULONG kChannelStepKhz = 5000;
 constexpr ULONG kChannelFourteenKhz = 2484000;
-constexpr ULONG kLastChannel = 14;
 
 }  // namespace
 
