@@ -66,8 +66,9 @@ void PushUsedTail(TransmitState& transmit, TxBuffer& buffer) {
 bool SendInBuffer(AdapterContext& adapter, TxBuffer& buffer, PNDIS_PACKET packet) {
     TransmitState& transmit = adapter.transmit;
     ULONG written = 0;
+    USHORT status = 0;
     if (WriteFrame(adapter, buffer.fid, packet, written) &&
-        IssueCommand1(adapter, CMD_TRANSMIT_RECLAIM, buffer.fid, kTransmitTimeout, nullptr)) {
+        IssueCommand1(adapter, CMD_TRANSMIT_RECLAIM, buffer.fid, kTransmitTimeout, &status)) {
         PushUsedTail(transmit, buffer);
         return true;
     }

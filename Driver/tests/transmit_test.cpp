@@ -1,0 +1,200 @@
+// Packets sent through NDIS, read back off the air as 802.11 data frames next to an access
+// point the adapter has joined.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "air/medium.h"
+#include "hvxwnds/link_status.h"
+#include "test_machine.h"
+
+namespace hvxwnds::testing {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr hvw::sim::Microseconds kSecond = 1'000'000;
+constexpr std::size_t kHeader = 24;
+constexpr std::size_t kFcs = 4;
+const Bytes kBssid = {0x00, 0x60, 0x1D, 0x11, 0x22, 0x33};
+const Bytes kPeer = {0x00, 0x10, 0x20, 0x30, 0x40, 0x50};
+const Bytes kStation = {0x02, 0x48, 0x56, 0x24, 0x10, 0x01};
+
+// The data frames on the air sent by anyone but the AP, without their FCS.
+class DataFrames : public hvw::air::AirObserver {
+  public:
+    explicit DataFrames(hvw::air::RadioId ap) : ap_(ap) {}
+    void OnAir(const hvw::air::AirFrame& frame) override {
+        if (frame.transmitter != ap_ && frame.bytes.size() > kHeader + kFcs &&
+            (frame.bytes[0] & 0x0C) == 0x08) {
+            frames.emplace_back(frame.bytes.begin(), frame.bytes.end() - kFcs);
+        }
+    }
+    std::vector<Bytes> frames;
+
+  private:
+    hvw::air::RadioId ap_;
+};
+
+// An 802.3 packet to the peer from the station with this type or length and payload.
+Bytes Ethernet(std::uint16_t type, std::size_t payload) {
+    Bytes packet = kPeer;
+    packet.insert(packet.end(), kStation.begin(), kStation.end());
+    packet.push_back(static_cast<std::uint8_t>(type >> 8));
+    packet.push_back(static_cast<std::uint8_t>(type));
+    for (std::size_t k = 0; k < payload; ++k) {
+        packet.push_back(static_cast<std::uint8_t>(k * 7 + 1));
+    }
+    return packet;
+}
+
+// A packet whose bytes sit in buffers of the given lengths, each starting at an odd address.
+struct ChainedPacket {
+    ChainedPacket(const Bytes& bytes, const std::vector<UINT>& lengths) {
+        storage.resize(lengths.size());
+        buffers.resize(lengths.size());
+        std::size_t at = 0;
+        for (std::size_t k = 0; k < lengths.size(); ++k) {
+            storage[k].assign(lengths[k] + 1, 0);
+            std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), lengths[k],
+                        storage[k].begin() + 1);
+            at += lengths[k];
+            buffers[k] = NDIS_BUFFER{nullptr, storage[k].data() + 1, lengths[k], 0};
+            NdisChainBufferAtBack(&packet, &buffers[k]);
+        }
+    }
+    NDIS_PACKET packet{};
+    std::vector<NDIS_BUFFER> buffers;
+    std::vector<Bytes> storage;
+};
+
+class TransmitTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        hvw::air::AccessPointConfig config;
+        std::copy(kBssid.begin(), kBssid.end(), config.bssid.bytes.begin());
+        config.ssid = "HVWNET";
+        hvw::air::AccessPoint& ap = machine.machine.AddAccessPoint(config);
+        air = std::make_unique<DataFrames>(ap.Radio());
+        machine.machine.Air().AddObserver(*air);
+        machine.SetString("SSID", "HVWNET");
+        ASSERT_EQ(machine.Start(), NDIS_STATUS_SUCCESS);
+        machine.scheduler.Advance(5 * kSecond);
+        ASSERT_EQ(machine.Adapter().link.LinkState, LINK_STATE_CONNECTED);
+    }
+    void TearDown() override {
+        machine.Halt();
+        machine.machine.Air().RemoveObserver(*air);
+        EXPECT_TRUE(machine.Violations().empty()) << machine.Violations().front();
+    }
+    hvw::ndis::ProtocolBinding& Protocol() { return machine.host.Binding(machine.adapter); }
+    void SendAndSettle(NDIS_PACKET& packet) {
+        Protocol().Send(&packet);
+        machine.scheduler.Advance(kSecond / 10);
+    }
+    std::vector<NDIS_STATUS> Statuses() {
+        std::vector<NDIS_STATUS> statuses;
+        for (const hvw::ndis::SendCompletion& done : Protocol().SendCompletions()) {
+            statuses.push_back(done.status);
+        }
+        return statuses;
+    }
+
+    TestMachine machine;
+    std::unique_ptr<DataFrames> air;
+};
+
+Bytes Slice(const Bytes& bytes, std::size_t from, std::size_t count) {
+    return Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(from),
+                 bytes.begin() + static_cast<std::ptrdiff_t>(from + count));
+}
+
+// To the distribution system: address 1 the BSSID, 2 the station, 3 the destination; the body
+// an LLC/SNAP header with the type (bridge tunnel for the two listed types), or the payload
+// alone for the 802.3 length form.
+TEST_F(TransmitTest, FramesCarryInfrastructureAddressesAndTheSnapHeaderOfTheirType) {
+    struct Case {
+        std::uint16_t type;
+        std::size_t payload;
+        Bytes snap;
+    };
+    const Bytes rfc1042 = {0xAA, 0xAA, 0x03, 0x00, 0x00, 0x00};
+    const Bytes tunnel = {0xAA, 0xAA, 0x03, 0x00, 0x00, 0xF8};
+    const Case cases[] = {{0x0800, 46, rfc1042}, {0x0806, 28, rfc1042}, {0x8137, 30, tunnel},
+                          {0x80F3, 31, tunnel},  {1500, 1500, {}},      {1501, 1500, rfc1042}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        air->frames.clear();
+        const Bytes packet = Ethernet(c.type, c.payload);
+        ChainedPacket chained(packet, {static_cast<UINT>(packet.size())});
+        SendAndSettle(chained.packet);
+        ASSERT_EQ(air->frames.size(), 1u);
+        const Bytes& frame = air->frames[0];
+        EXPECT_EQ(Slice(frame, 0, 2), (Bytes{0x08, 0x01}));
+        EXPECT_EQ(Slice(frame, 4, 6), kBssid);
+        EXPECT_EQ(Slice(frame, 10, 6), kStation);
+        EXPECT_EQ(Slice(frame, 16, 6), kPeer);
+        Bytes body = c.snap;
+        if (!c.snap.empty()) {
+            body.push_back(packet[12]);
+            body.push_back(packet[13]);
+        }
+        body.insert(body.end(), packet.begin() + 14, packet.end());
+        EXPECT_EQ(Slice(frame, kHeader, frame.size() - kHeader), body);
+    }
+    EXPECT_EQ(Statuses(), std::vector<NDIS_STATUS>(std::size(cases), NDIS_STATUS_SUCCESS));
+}
+
+// Odd lengths, odd addresses, empty buffers and the 802.3 header split over several buffers all
+// arrive byte-exact.
+TEST_F(TransmitTest, AwkwardBufferChainsArriveByteExact) {
+    const std::vector<std::vector<UINT>> shapes = {
+        {1, 13, 47}, {0, 14, 0, 47}, {5, 0, 4, 5, 1, 46}, {13, 1, 1, 1, 1, 1, 43}, {61}};
+    const Bytes packet = Ethernet(0x0800, 47);
+    for (const std::vector<UINT>& shape : shapes) {
+        air->frames.clear();
+        ChainedPacket chained(packet, shape);
+        SendAndSettle(chained.packet);
+        ASSERT_EQ(air->frames.size(), 1u);
+        const Bytes& frame = air->frames[0];
+        EXPECT_EQ(Slice(frame, kHeader + 8, frame.size() - kHeader - 8),
+                  Slice(packet, 14, packet.size() - 14));
+    }
+}
+
+// Too short for an 802.3 header or too long for a buffer: refused, failed, nothing on the air.
+TEST_F(TransmitTest, PacketsOfImpossibleSizesFailWithoutReachingTheAir) {
+    const Bytes small = Ethernet(0x0800, 0);
+    const Bytes large = Ethernet(0x0800, 1501);
+    ChainedPacket short_packet(small, {13});
+    ChainedPacket long_packet(large, {static_cast<UINT>(large.size())});
+    SendAndSettle(short_packet.packet);
+    SendAndSettle(long_packet.packet);
+    EXPECT_TRUE(air->frames.empty());
+    EXPECT_EQ(Statuses(), (std::vector<NDIS_STATUS>{NDIS_STATUS_FAILURE, NDIS_STATUS_FAILURE}));
+}
+
+// More packets than the controller's three buffers: the rest wait in NDIS after RESOURCES, and
+// every packet is sent and completed once, in order.
+TEST_F(TransmitTest, ABurstBeyondTheThreeBuffersIsSentWholeAndCompletedOnce) {
+    std::vector<std::unique_ptr<ChainedPacket>> packets;
+    for (std::uint16_t k = 0; k < 8; ++k) {
+        packets.push_back(
+            std::make_unique<ChainedPacket>(Ethernet(0x0800, 40 + k), std::vector<UINT>{54u + k}));
+        Protocol().Send(&packets.back()->packet);
+    }
+    machine.scheduler.Advance(kSecond);
+    ASSERT_EQ(Protocol().SendCompletions().size(), packets.size());
+    ASSERT_EQ(air->frames.size(), packets.size());
+    for (std::size_t k = 0; k < packets.size(); ++k) {
+        EXPECT_EQ(Protocol().SendCompletions()[k].packet, &packets[k]->packet);
+        EXPECT_EQ(Protocol().SendCompletions()[k].status, NDIS_STATUS_SUCCESS);
+        EXPECT_EQ(air->frames[k].size(), kHeader + 8 + 40 + k);
+    }
+}
+
+}  // namespace
+}  // namespace hvxwnds::testing
