@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
+#include <set>
 #include <span>
 #include <vector>
 
 #include "air/medium.h"
+#include "air/wep_frames.h"
 #include "hvxwnds/link_status.h"
+#include "hvxwnds/wep_keys.h"
 #include "test_machine.h"
 
 namespace hvxwnds::testing {
@@ -77,6 +81,7 @@ class TransmitTest : public ::testing::Test {
         hvw::air::AccessPointConfig config;
         std::copy(kBssid.begin(), kBssid.end(), config.bssid.bytes.begin());
         config.ssid = "HVWNET";
+        Configure(config);
         hvw::air::AccessPoint& ap = machine.machine.AddAccessPoint(config);
         air = std::make_unique<DataFrames>(ap.Radio());
         machine.machine.Air().AddObserver(*air);
@@ -90,6 +95,9 @@ class TransmitTest : public ::testing::Test {
         machine.machine.Air().RemoveObserver(*air);
         EXPECT_TRUE(machine.Violations().empty()) << machine.Violations().front();
     }
+    // The AP's settings and the adapter's parameters before it starts.
+    virtual void Configure(hvw::air::AccessPointConfig&) {}
+
     hvw::ndis::ProtocolBinding& Protocol() { return machine.host.Binding(machine.adapter); }
     void SendAndSettle(NDIS_PACKET& packet) {
         Protocol().Send(&packet);
@@ -194,6 +202,82 @@ TEST_F(TransmitTest, ABurstBeyondTheThreeBuffersIsSentWholeAndCompletedOnce) {
         EXPECT_EQ(Protocol().SendCompletions()[k].status, NDIS_STATUS_SUCCESS);
         EXPECT_EQ(air->frames[k].size(), kHeader + 8 + 40 + k);
     }
+}
+
+const Bytes kKey0 = {0x01, 0x02, 0x03, 0x04, 0x05};
+
+// WEP with default key 0 and a new IV for every frame, the driver or the card encrypting.
+class WepTransmitTest : public TransmitTest, public ::testing::WithParamInterface<bool> {
+  protected:
+    void Configure(hvw::air::AccessPointConfig& config) override {
+        config.privacy = true;
+        config.keys[0] = kKey0;
+        machine.SetString("WepReq", "1");
+        machine.SetString("DefaultKeys", "0102030405060708090a0b0c0d0e0f1011121314");
+        machine.SetString("WEPFactor", "0");
+        machine.SetString("EncryptInDriver", GetParam() ? "1" : "0");
+    }
+};
+
+// The WEP bit and key index 0 on the air, a body that the AP's key opens to SNAP and the
+// payload, and no two frames under one IV.
+TEST_P(WepTransmitTest, FramesAreEncryptedUnderTheDefaultKeyWithAFreshIvEach) {
+    const Bytes packet = Ethernet(0x0800, 46);
+    std::vector<std::unique_ptr<ChainedPacket>> packets;
+    for (int k = 0; k < 3; ++k) {
+        packets.push_back(std::make_unique<ChainedPacket>(packet, std::vector<UINT>{60}));
+        SendAndSettle(packets.back()->packet);
+    }
+    ASSERT_EQ(air->frames.size(), 3u);
+    hvw::air::WepFrames wep;
+    hvw::air::WepKeys keys;
+    keys[0] = kKey0;
+    std::set<Bytes> ivs;
+    for (const Bytes& frame : air->frames) {
+        EXPECT_EQ(Slice(frame, 0, 2), (Bytes{0x08, 0x41}));
+        EXPECT_EQ(frame[kHeader + 3], 0x00) << "key index 0";
+        ivs.insert(Slice(frame, kHeader, 3));
+        const std::optional<Bytes> plain = wep.Unprotect(frame, keys);
+        ASSERT_TRUE(plain);
+        Bytes body = {0xAA, 0xAA, 0x03, 0x00, 0x00, 0x00};
+        body.insert(body.end(), packet.begin() + 12, packet.end());
+        EXPECT_EQ(Slice(*plain, kHeader, plain->size() - kHeader), body);
+    }
+    EXPECT_EQ(ivs.size(), 3u);
+    EXPECT_EQ(Statuses(), std::vector<NDIS_STATUS>(3, NDIS_STATUS_SUCCESS));
+}
+
+// EAPOL goes out in the clear, without the WEP bit, whoever encrypts.
+TEST_P(WepTransmitTest, EapolGoesOutPlain) {
+    const Bytes packet = Ethernet(0x888E, 20);
+    ChainedPacket chained(packet, {static_cast<UINT>(packet.size())});
+    SendAndSettle(chained.packet);
+    ASSERT_EQ(air->frames.size(), 1u);
+    EXPECT_EQ(Slice(air->frames[0], 0, 2), (Bytes{0x08, 0x01}));
+    EXPECT_EQ(Slice(air->frames[0], kHeader + 6, 2), (Bytes{0x88, 0x8E}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Encryptors, WepTransmitTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Driver" : "Card";
+                         });
+
+// With the driver to encrypt and the default slot's key removed, nothing goes out in the clear.
+class KeylessWepTransmitTest : public TransmitTest {
+  protected:
+    void Configure(hvw::air::AccessPointConfig&) override {
+        machine.SetString("WepReq", "1");
+        machine.SetString("EncryptInDriver", "1");
+    }
+};
+
+TEST_F(KeylessWepTransmitTest, PacketsFailInsteadOfGoingOutInTheClear) {
+    machine.Run([](AdapterContext& adapter) { ASSERT_TRUE(RemoveKey(adapter, 0)); });
+    const Bytes packet = Ethernet(0x0800, 46);
+    ChainedPacket chained(packet, {60});
+    SendAndSettle(chained.packet);
+    EXPECT_TRUE(air->frames.empty());
+    EXPECT_EQ(Statuses(), std::vector<NDIS_STATUS>{NDIS_STATUS_FAILURE});
 }
 
 }  // namespace
