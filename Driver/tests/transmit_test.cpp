@@ -91,7 +91,9 @@ class TransmitTest : public ::testing::Test {
         ASSERT_EQ(machine.Adapter().link.LinkState, LINK_STATE_CONNECTED);
     }
     void TearDown() override {
-        machine.Halt();
+        if (!halted) {
+            machine.Halt();
+        }
         machine.machine.Air().RemoveObserver(*air);
         EXPECT_TRUE(machine.Violations().empty()) << machine.Violations().front();
     }
@@ -111,8 +113,14 @@ class TransmitTest : public ::testing::Test {
         return statuses;
     }
 
+    // A scan request the card has not answered yet holds packets back in the queue.
+    void HoldForScan() {
+        machine.Run([](AdapterContext& adapter) { adapter.link.scan_pending = 1; });
+    }
+
     TestMachine machine;
     std::unique_ptr<DataFrames> air;
+    bool halted = false;
 };
 
 Bytes Slice(const Bytes& bytes, std::size_t from, std::size_t count) {
@@ -202,6 +210,35 @@ TEST_F(TransmitTest, ABurstBeyondTheThreeBuffersIsSentWholeAndCompletedOnce) {
         EXPECT_EQ(Protocol().SendCompletions()[k].status, NDIS_STATUS_SUCCESS);
         EXPECT_EQ(air->frames[k].size(), kHeader + 8 + 40 + k);
     }
+}
+
+// Held back by a scan that never answers, a packet goes out once the scan is given up.
+TEST_F(TransmitTest, PacketsHeldByAScanGoOutWhenTheScanIsGivenUp) {
+    HoldForScan();
+    ChainedPacket chained(Ethernet(0x0800, 46), {60});
+    SendAndSettle(chained.packet);
+    EXPECT_TRUE(air->frames.empty());
+    EXPECT_TRUE(Statuses().empty());
+    machine.scheduler.Advance(6 * kSecond);
+    EXPECT_EQ(air->frames.size(), 1u);
+    EXPECT_EQ(Statuses(), std::vector<NDIS_STATUS>{NDIS_STATUS_SUCCESS});
+}
+
+// A halt fails what is still queued; a packet while the media is down fails at once.
+TEST_F(TransmitTest, HaltAndALostLinkFailPacketsInsteadOfReportingThemSent) {
+    machine.Run(
+        [](AdapterContext& adapter) { adapter.link.media_state = NdisMediaStateDisconnected; });
+    ChainedPacket lost(Ethernet(0x0800, 46), {60});
+    SendAndSettle(lost.packet);
+    machine.Run(
+        [](AdapterContext& adapter) { adapter.link.media_state = NdisMediaStateConnected; });
+    HoldForScan();
+    ChainedPacket queued(Ethernet(0x0800, 46), {60});
+    SendAndSettle(queued.packet);
+    machine.Halt();
+    halted = true;
+    EXPECT_TRUE(air->frames.empty());
+    EXPECT_EQ(Statuses(), (std::vector<NDIS_STATUS>{NDIS_STATUS_FAILURE, NDIS_STATUS_FAILURE}));
 }
 
 const Bytes kKey0 = {0x01, 0x02, 0x03, 0x04, 0x05};
