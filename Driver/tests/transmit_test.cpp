@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <set>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "air/medium.h"
@@ -292,6 +295,40 @@ TEST_P(WepTransmitTest, EapolGoesOutPlain) {
     ASSERT_EQ(air->frames.size(), 1u);
     EXPECT_EQ(Slice(air->frames[0], 0, 2), (Bytes{0x08, 0x01}));
     EXPECT_EQ(Slice(air->frames[0], kHeader + 6, 2), (Bytes{0x88, 0x8E}));
+}
+
+std::string RunTshark(const std::string& arguments) {
+    FILE* pipe = popen(("tshark " + arguments + " 2>/dev/null").c_str(), "r");
+    std::string out;
+    char buffer[4096];
+    while (pipe && std::fgets(buffer, sizeof buffer, pipe)) {
+        out += buffer;
+    }
+    if (pipe) {
+        pclose(pipe);
+    }
+    return out;
+}
+
+// tshark, given the key, reads the frames as WEP data to the distribution system that carry
+// IPv4 behind an RFC 1042 header.
+TEST_P(WepTransmitTest, TsharkDecryptsTheFramesWithTheKey) {
+    if (std::system("command -v tshark >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "tshark is not installed";
+    }
+    const std::string path =
+        ::testing::TempDir() + "transmit_wep_" + (GetParam() ? "driver" : "card") + ".pcap";
+    ASSERT_TRUE(machine.machine.AttachPcap(path));
+    ChainedPacket chained(Ethernet(0x0800, 46), {60});
+    SendAndSettle(chained.packet);
+    machine.machine.Pcap()->Flush();
+    const std::string rows =
+        RunTshark("-r " + path +
+                  " -o wlan.enable_decryption:TRUE -o 'uat:80211_keys:\"wep\",\"0102030405\"'"
+                  " -Y 'wlan.fc.type == 2' -T fields -E separator=, -e wlan.fc.tods -e wlan.bssid"
+                  " -e wlan.da -e wlan.fc.protected -e wlan.wep.key -e llc.oui -e llc.type");
+    EXPECT_EQ(rows, "1,00:60:1d:11:22:33,00:10:20:30:40:50,1,0,0,0x0800\n");
+    std::remove(path.c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Encryptors, WepTransmitTest, ::testing::Bool(),
