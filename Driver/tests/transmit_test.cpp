@@ -336,6 +336,33 @@ INSTANTIATE_TEST_SUITE_P(Encryptors, WepTransmitTest, ::testing::Bool(),
                              return info.param ? "Driver" : "Card";
                          });
 
+// The driver's IV skips a second byte of 0xFF: such IVs are the weak ones.
+class SoftwareWepTransmitTest : public TransmitTest {
+  protected:
+    void Configure(hvw::air::AccessPointConfig& config) override {
+        config.privacy = true;
+        config.keys[0] = kKey0;
+        machine.SetString("WepReq", "1");
+        machine.SetString("DefaultKeys", "0102030405060708090a0b0c0d0e0f1011121314");
+        machine.SetString("WEPFactor", "0");
+        machine.SetString("EncryptInDriver", "1");
+    }
+};
+
+TEST_F(SoftwareWepTransmitTest, TheIvStepsOverASecondByteOfFF) {
+    machine.Run([](AdapterContext& adapter) { adapter.transmit.tx_iv_counter = 0x12FEFF; });
+    std::vector<std::unique_ptr<ChainedPacket>> packets;
+    for (int k = 0; k < 3; ++k) {
+        packets.push_back(
+            std::make_unique<ChainedPacket>(Ethernet(0x0800, 46), std::vector<UINT>{60}));
+        SendAndSettle(packets.back()->packet);
+    }
+    // The first frame still goes under the IV in use; the next counter value 0x12FF00 is passed.
+    ASSERT_EQ(air->frames.size(), 3u);
+    EXPECT_EQ(Slice(air->frames[1], kHeader, 3), (Bytes{0x13, 0x00, 0x00}));
+    EXPECT_EQ(Slice(air->frames[2], kHeader, 3), (Bytes{0x13, 0x00, 0x01}));
+}
+
 // With the driver to encrypt and the default slot's key removed, nothing goes out in the clear.
 class KeylessWepTransmitTest : public TransmitTest {
   protected:
