@@ -4,6 +4,7 @@
 #include "hvxwnds/interrupt.h"
 #include "hvxwnds/miniport.h"
 #include "hvxwnds/requests.h"
+#include "hvxwnds/transmit.h"
 
 namespace hvxwnds {
 namespace {
@@ -24,6 +25,7 @@ NDIS_MINIPORT_CHARACTERISTICS Characteristics() {
     characteristics.DisableInterruptHandler = DisableInterrupt;
     characteristics.ISRHandler = MiniportIsr;
     characteristics.HandleInterruptHandler = HandleInterrupt;
+    characteristics.SendHandler = MiniportSend;
     characteristics.QueryInformationHandler = MiniportQueryInformation;
     characteristics.SetInformationHandler = MiniportSetInformation;
     return characteristics;

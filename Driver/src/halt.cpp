@@ -2,6 +2,7 @@
 #include "hvxwnds/parameters.h"
 #include "hvxwnds/registers.h"
 #include "hvxwnds/restart.h"
+#include "hvxwnds/transmit.h"
 
 namespace hvxwnds {
 namespace {
@@ -64,6 +65,7 @@ void MiniportHalt(NDIS_MINIPORT_CONTEXT context) {
     }
     AdapterContext& adapter = *static_cast<AdapterContext*>(context);
     adapter.halting = 1;
+    CompleteTransmitQueue(adapter, NDIS_STATUS_FAILURE);
     if (!adapter.card_gone && RegistersReachable(adapter)) {
         DisableMac(adapter);
     }

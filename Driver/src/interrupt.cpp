@@ -5,6 +5,7 @@
 #include "hvxwnds/ibss.h"
 #include "hvxwnds/info_frame_handler.h"
 #include "hvxwnds/registers.h"
+#include "hvxwnds/transmit.h"
 #include "hvxwnds/tx_buffers.h"
 #include "info_frames.h"
 #include "mac_registers.h"
@@ -105,7 +106,6 @@ void MiniportIsr(PBOOLEAN recognized, PBOOLEAN queue_handle_interrupt,
     *queue_handle_interrupt = TRUE;
 }
 
-// The transmit path's queue work after the loop joins it here once it lands.
 void HandleInterrupt(NDIS_MINIPORT_CONTEXT context) {
     AdapterContext& adapter = *static_cast<AdapterContext*>(context);
     adapter.link.interrupt_watchdog = 0;
@@ -114,6 +114,7 @@ void HandleInterrupt(NDIS_MINIPORT_CONTEXT context) {
         return;
     }
     RunEventLoop(adapter);
+    RunTransmitLoop(adapter);
 }
 
 }  // namespace hvxwnds

@@ -1,5 +1,6 @@
 #include "hvxwnds/interrupt.h"
 #include "hvxwnds/media.h"
+#include "hvxwnds/transmit.h"
 
 namespace hvxwnds {
 namespace {
@@ -30,9 +31,12 @@ void WatchInterrupts(LinkAndScan& link) {
     }
 }
 
-void AgeScanRequest(LinkAndScan& link) {
+// Packets held back while the scan ran go out once it is given up.
+void AgeScanRequest(AdapterContext& adapter) {
+    LinkAndScan& link = adapter.link;
     if (link.scan_pending != 0 && ++link.scan_pending > kScanGiveUpTicks) {
         link.scan_pending = 0;
+        RunTransmitLoop(adapter);
     }
 }
 
@@ -70,7 +74,7 @@ void PeriodicTimer(void*, void* context, void*, void*) {
     AdapterContext& adapter = *static_cast<AdapterContext*>(context);
     LinkAndScan& link = adapter.link;
     WatchInterrupts(link);
-    AgeScanRequest(link);
+    AgeScanRequest(adapter);
     if (adapter.station.port_type == kHostIbssPortType) {
         AgeIbss(adapter);
     }

@@ -1,5 +1,7 @@
 #include "hvxwnds/tx_buffers.h"
 
+#include "hvxwnds/transmit.h"
+
 namespace hvxwnds {
 namespace {
 
@@ -64,10 +66,8 @@ void ReclaimTxBuffers(AdapterContext& adapter, USHORT fid) {
     }
 }
 
-// Packets are queued only by the send handler, which completes them here with
-// NDIS_STATUS_FAILURE once it queues any; until then there is nothing to complete.
 void FailTransmitQueue(AdapterContext& adapter) {
-    adapter.transmit.tx_queue_count = 0;
+    CompleteTransmitQueue(adapter, NDIS_STATUS_FAILURE);
     adapter.transmit.tx_free_count = 0;
 }
 

@@ -21,6 +21,14 @@ constexpr std::uint16_t kMaxBufferBytes = 2400;
 
 }  // namespace
 
+std::span<const std::uint8_t> BufferMemory::Contents(std::uint16_t fid) const {
+    const auto found = buffers_.find(fid);
+    if (found == buffers_.end()) {
+        return {};
+    }
+    return found->second;
+}
+
 bool BufferMemory::Positioning(const Path& path) const {
     return path.positioning || faults_.offset_busy_stuck;
 }

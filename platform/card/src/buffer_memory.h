@@ -12,6 +12,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <span>
 #include <vector>
 
 #include "card/fault_knobs.h"
@@ -42,6 +43,9 @@ class BufferMemory {
     void StoreFrame(std::uint16_t fid, std::vector<std::uint8_t> bytes) {
         buffers_[fid] = std::move(bytes);
     }
+
+    // What the host wrote into a transmit buffer; empty for an unknown id.
+    std::span<const std::uint8_t> Contents(std::uint16_t fid) const;
 
     // Fills the record's buffer with `words` in RidRecord form, as the firmware delivers it.
     void StoreRecord(std::uint16_t rid, const std::vector<std::uint16_t>& words);

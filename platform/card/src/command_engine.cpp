@@ -71,8 +71,7 @@ void CommandEngine::Complete(std::uint16_t code, const Params& params,
 }
 
 // No command answers in the response registers yet (they read 0). An inquiry for tallies is
-// answered by an information frame; other inquiries succeed without one. Transmit is not
-// modelled yet and completes as an unknown command.
+// answered by an information frame; other inquiries succeed without one.
 CommandResult CommandEngine::Execute(std::uint16_t code, const Params& params) {
     switch (code) {
         case CMD_INITIALIZE:
@@ -93,6 +92,8 @@ CommandResult CommandEngine::Execute(std::uint16_t code, const Params& params) {
             return flash_.Download(params[0], params[1], params[2]);
         case CMD_PROGRAM:
             return flash_.Program();
+        case CMD_TRANSMIT_RECLAIM:
+            return TransmitReclaim(params[0]);
         default:
             return CommandResult::kUnknownCommand;
     }
@@ -119,6 +120,20 @@ CommandResult CommandEngine::Allocate(std::uint16_t bytes) {
     }
     events_.ScheduleWork(kAllocationEventMicros,
                          [this, fid = *fid] { event_registers_.QueueAllocation(fid); });
+    return CommandResult::kSuccess;
+}
+
+// The buffer comes back with its allocation event once its frame is off the air, so buffers
+// return in the order they were sent.
+CommandResult CommandEngine::TransmitReclaim(std::uint16_t fid) {
+    const std::span<const std::uint8_t> buffer = buffers_.Contents(fid);
+    if (buffer.empty()) {
+        return CommandResult::kNoBufferSpace;
+    }
+    radio_.TransmitBuffer(buffer, [this, fid] {
+        events_.ScheduleWork(kAllocationEventMicros,
+                             [this, fid] { event_registers_.QueueAllocation(fid); });
+    });
     return CommandResult::kSuccess;
 }
 

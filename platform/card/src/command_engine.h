@@ -58,6 +58,7 @@ class CommandEngine {
     CommandResult Execute(std::uint16_t code, const Params& params);
     CommandResult Initialize();
     CommandResult Allocate(std::uint16_t bytes);
+    CommandResult TransmitReclaim(std::uint16_t fid);
     CommandResult AccessRead(std::uint16_t rid);
     CommandResult AccessWrite(std::uint16_t rid);
     CommandResult Inquire(std::uint16_t type);

@@ -168,6 +168,7 @@ void RadioPort::RaiseLink(std::uint16_t code, air::MacAddress bssid) {
 }
 
 void RadioPort::OnTransmitDone(const air::TransmitReport& report) {
+    FinishTransmit(report.tag);
     if (report.attempts == 2) {
         info_.Count(tally::kTxSingleRetryFrames, 1);
     } else if (report.attempts > 2) {

@@ -9,8 +9,11 @@
 // came in. Without a medium the card's port behaves as it always did (port_state.h).
 
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -46,6 +49,10 @@ class RadioPort : public air::RadioListener {
     // A committed scan request: INFO_SCAN_RESULTS or INFO_HOST_SCAN_RESULTS after the scan.
     void RequestScan(std::uint16_t info_type, std::uint16_t channel_mask);
 
+    // CMD_TRANSMIT_RECLAIM: the frame a transmit buffer describes goes on the air; `done` runs
+    // once it is off the air, or at once when it was dropped.
+    void TransmitBuffer(std::span<const std::uint8_t> buffer, std::function<void()> done);
+
     const std::vector<LinkEvent>& LinkLog() const { return link_log_; }
 
     void OnReceive(const air::ReceivedFrame& frame) override;
@@ -77,6 +84,12 @@ class RadioPort : public air::RadioListener {
     void AnswerProbe(const air::FrameView& frame);
     void HandToHost(const air::FrameView& frame, std::span<const std::uint8_t> raw);
     void CountReceived(const air::FrameView& frame, std::size_t bytes);
+
+    // radio_transmit.cpp: data frames from the host.
+    bool CanSendData() const;
+    std::vector<std::uint8_t> DefaultKey(std::uint16_t key_id) const;
+    std::vector<std::uint8_t> ProtectByFlags(std::vector<std::uint8_t> frame);
+    void FinishTransmit(std::uint64_t tag);
 
     // radio_scan.cpp: probing channel by channel and reporting what was heard.
     void StartScan(std::uint16_t info_type, std::uint16_t channel_mask);
@@ -120,6 +133,9 @@ class RadioPort : public air::RadioListener {
     std::uint64_t step_ = 0;  // the step a time-out belongs to
     sim::Microseconds last_beacon_ = 0;
     std::uint32_t iv_ = 0;
+    // Data frames on the air, oldest first, with what runs when each is done.
+    std::uint64_t next_data_tag_ = 1;
+    std::deque<std::pair<std::uint64_t, std::function<void()>>> data_in_flight_;
 
     std::vector<LinkEvent> link_log_;
 };

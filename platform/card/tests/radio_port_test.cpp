@@ -327,5 +327,56 @@ TEST_F(RadioPort, TalliesCountWhatWentOutAndCameIn) {
     EXPECT_GE(tallies[data + 11], ap.BeaconsSent() - 1);
 }
 
+// A transmit buffer's frame reaches the AP's wired side once associated and is dropped before;
+// either way the buffer comes back with its allocation event.
+TEST_F(RadioPort, TransmitReclaimSendsTheBufferOnceAssociatedAndAlwaysGivesItBack) {
+    air::AccessPoint ap(air, OpenNetwork("HVWNET", kApBssid, 6));
+    std::vector<air::EthernetFrame> wired;
+    ap.SetDistribution([&](const air::EthernetFrame& frame) { wired.push_back(frame); });
+    ASSERT_EQ(Command(CMD_ALLOCATE, 1600), CMD_ALLOCATE);
+    ASSERT_TRUE(PollUntil([&] { return (Read(REG_EV_STAT) & EV_ALLOC) != 0; }));
+    const std::uint16_t fid = Read(REG_ALLOC_FID);
+    Write(REG_EV_ACK, EV_ALLOC);
+    // Descriptor: transmit control 8, ToDS data, to the AP for 00:10:20:30:40:50, then an RFC 1042
+    // header with IPv4 and four payload bytes.
+    std::vector<std::uint16_t> words(30, 0);
+    words[6] = 0x0008;
+    words[7] = 0x0108;
+    for (std::size_t k = 0; k < 3; ++k) {
+        words[9 + k] =
+            static_cast<std::uint16_t>(kApBssid.bytes[2 * k] | (kApBssid.bytes[2 * k + 1] << 8));
+        words[12 + k] = static_cast<std::uint16_t>(card.Profile().mac_address[2 * k] |
+                                                   (card.Profile().mac_address[2 * k + 1] << 8));
+    }
+    words[15] = 0x1000;
+    words[16] = 0x3020;
+    words[17] = 0x5040;
+    words[22] = 12;
+    for (const std::uint16_t word : {0xAAAA, 0x0003, 0x0000, 0x0008, 0x0201, 0x0403}) {
+        words.push_back(static_cast<std::uint16_t>(word));
+    }
+    ASSERT_TRUE(Position(0, fid, 0));
+    WriteWords(0, words);
+
+    for (const bool associated : {false, true}) {
+        SCOPED_TRACE(associated);
+        if (associated) {
+            StartPort(1);
+            scheduler.Advance(kSecond);
+            ASSERT_TRUE(Associated(ap));
+        }
+        ASSERT_EQ(ResultOf(*Command(CMD_TRANSMIT_RECLAIM, fid)), kSuccess);
+        ASSERT_TRUE(PollUntil([&] { return (Read(REG_EV_STAT) & EV_ALLOC) != 0; }));
+        EXPECT_EQ(Read(REG_ALLOC_FID), fid);
+        Write(REG_EV_ACK, EV_ALLOC);
+        scheduler.Advance(kSecond / 10);
+        ASSERT_EQ(wired.size(), associated ? 1u : 0u);
+    }
+    EXPECT_EQ(wired[0].destination, (air::MacAddress{{0x00, 0x10, 0x20, 0x30, 0x40, 0x50}}));
+    EXPECT_EQ(wired[0].source, Own());
+    EXPECT_EQ(wired[0].ether_type, 0x0800);
+    EXPECT_EQ(wired[0].payload, (std::vector<std::uint8_t>{1, 2, 3, 4}));
+}
+
 }  // namespace
 }  // namespace hvw::card::testing

@@ -8,6 +8,7 @@
 namespace hvxwnds {
 
 inline constexpr UINT kTxBufferCount = 3;
+inline constexpr UINT kTxWorkBufferBytes = 1600;
 
 // One controller transmit buffer on the free or the used list.
 struct TxBuffer {
@@ -27,6 +28,10 @@ struct TransmitState {
     TxBufferList tx_used;
     USHORT tx_free_count;
     ULONG tx_queue_count;
+    PNDIS_PACKET tx_queue_head;  // a packet's successor is in its miniport-reserved area
+    PNDIS_PACKET tx_queue_tail;
+    UCHAR resources_needed;  // a send was refused for want of a buffer
+    UCHAR tx_work_buffer[kTxWorkBufferBytes];
     USHORT tx_write_counter;
     USHORT tx_marker_words[3];
 
