@@ -3,6 +3,7 @@
 #include "hvxwnds/error_log.h"
 #include "hvxwnds/interrupt.h"
 #include "hvxwnds/miniport.h"
+#include "hvxwnds/receive.h"
 #include "hvxwnds/requests.h"
 
 namespace hvxwnds {
@@ -26,6 +27,7 @@ NDIS_MINIPORT_CHARACTERISTICS Characteristics() {
     characteristics.HandleInterruptHandler = HandleInterrupt;
     characteristics.QueryInformationHandler = MiniportQueryInformation;
     characteristics.SetInformationHandler = MiniportSetInformation;
+    characteristics.TransferDataHandler = MiniportTransferData;
     return characteristics;
 }
 
