@@ -92,16 +92,7 @@ void RadioPort::OnAuthentication(const air::FrameView& frame) {
 // The challenge goes back under the default key, as the AP checks it.
 void RadioPort::AnswerChallenge(const std::vector<std::uint8_t>& challenge) {
     const std::uint16_t key_id = RecordWord(RID_DEFAULT_KEY_ID, 0) & 3;
-    const std::optional<std::vector<std::uint16_t>> words =
-        records_.Find(static_cast<std::uint16_t>(RID_DEFAULT_KEY0 + key_id));
-    std::vector<std::uint8_t> key;
-    if (words && !words->empty()) {
-        for (const std::uint16_t word : *words) {
-            key.push_back(static_cast<std::uint8_t>(word & 0xFF));
-            key.push_back(static_cast<std::uint8_t>(word >> 8));
-        }
-        key.pop_back();  // keys are 5 or 13 bytes, padded to whole words
-    }
+    const std::vector<std::uint8_t> key = DefaultKey(static_cast<std::uint16_t>(key_id));
     air::AuthenticationBody answer;
     answer.algorithm = 1;
     answer.sequence = 3;

@@ -189,7 +189,15 @@ void RadioPort::CountReceived(const air::FrameView& frame, std::size_t bytes) {
 
 void RadioPort::OnReceive(const air::ReceivedFrame& received) {
     const std::optional<air::FrameView> frame = air::ParseFrame(received.bytes);
-    if (!port_type_ || !frame || frame->header.control.type != air::FrameType::kManagement) {
+    if (!port_type_ || !frame) {
+        return;
+    }
+    if (frame->header.control.type == air::FrameType::kData) {
+        CountReceived(*frame, received.bytes.size());
+        OnData(*frame, received.bytes);
+        return;
+    }
+    if (frame->header.control.type != air::FrameType::kManagement) {
         return;
     }
     CountReceived(*frame, received.bytes.size());

@@ -85,6 +85,12 @@ class RadioPort : public air::RadioListener {
     void ScanDone();
     void ReportScan(std::uint16_t info_type, const std::vector<ScanResult>& results);
 
+    // radio_receive.cpp: data frames for the host.
+    std::vector<std::uint8_t> DefaultKey(std::uint16_t key_id) const;
+    bool WantsData(const air::MacHeader& header) const;
+    void OnData(const air::FrameView& frame, std::span<const std::uint8_t> raw);
+    void HandDataToHost(const air::FrameView& frame, std::span<const std::uint8_t> raw);
+
     // radio_join.cpp: the infrastructure station.
     void SearchAgain(sim::Microseconds delay);
     void ChooseAccessPoint(const std::vector<ScanResult>& results);
@@ -120,6 +126,8 @@ class RadioPort : public air::RadioListener {
     std::uint64_t step_ = 0;  // the step a time-out belongs to
     sim::Microseconds last_beacon_ = 0;
     std::uint32_t iv_ = 0;
+    // The duplicate filter: transmitter and sequence control of the last data frame.
+    std::optional<std::pair<air::MacAddress, std::uint16_t>> last_data_;
 
     std::vector<LinkEvent> link_log_;
 };
