@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "air/access_point.h"
 #include "hvxwnds/wep.h"
 #include "ndis/ndis_oids.h"
 #include "rx_frame_descriptor.h"
@@ -282,6 +283,44 @@ TEST_F(Receive, TransferDataStaysInsideTheFrame) {
         EXPECT_EQ(Receives().back().transfer_status, NDIS_STATUS_FAILURE);
         EXPECT_TRUE(Receives().back().transferred.empty());
     }
+}
+
+}  // namespace
+}  // namespace hvxwnds::testing
+
+namespace hvxwnds::testing {
+namespace {
+
+// The whole way: a wired host's frame through the access point, the air, the card and the driver.
+TEST(ReceiveFromTheAir, AnAccessPointsFramesReachTheProtocolAs8023Frames) {
+    TestMachine machine;
+    hvw::air::AccessPointConfig config;
+    config.bssid = hvw::air::MacAddress{{0x00, 0x40, 0x96, 0x11, 0x22, 0x33}};
+    config.ssid = "HVWNET";
+    config.channel = 6;
+    hvw::air::AccessPoint& ap = machine.machine.AddAccessPoint(config);
+    machine.SetString("SSID", "HVWNET");
+    ASSERT_EQ(machine.Start(), NDIS_STATUS_SUCCESS);
+    machine.scheduler.Advance(3'000'000);
+    Mac own{};
+    machine.Run([&](AdapterContext& adapter) {
+        adapter.receive.packet_filter = NDIS_PACKET_TYPE_DIRECTED;
+        std::copy_n(adapter.station.current_mac_address, 6, own.begin());
+    });
+    const hvw::air::MacAddress wired{{0x02, 0x10, 0, 0, 0, 5}};
+    const Bytes payload = Payload(64, 4);
+    ap.DeliverFromDistribution({hvw::air::MacAddress{own}, wired, 0x0800, payload});
+    machine.scheduler.Advance(100'000);
+    const auto& receives = machine.host.Binding(machine.adapter).Receives();
+    ASSERT_EQ(receives.size(), 1u);
+    Bytes header(own.begin(), own.end());
+    header.insert(header.end(), wired.bytes.begin(), wired.bytes.end());
+    header.insert(header.end(), {0x08, 0x00});
+    EXPECT_EQ(receives[0].header, header);
+    EXPECT_EQ(receives[0].lookahead, payload);
+    EXPECT_GE(machine.host.Binding(machine.adapter).ReceiveCompletes(), 1);
+    machine.Halt();
+    EXPECT_TRUE(machine.Violations().empty());
 }
 
 }  // namespace
