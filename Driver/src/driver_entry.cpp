@@ -3,6 +3,7 @@
 #include "hvxwnds/error_log.h"
 #include "hvxwnds/interrupt.h"
 #include "hvxwnds/miniport.h"
+#include "hvxwnds/receive.h"
 #include "hvxwnds/requests.h"
 #include "hvxwnds/transmit.h"
 
@@ -28,6 +29,7 @@ NDIS_MINIPORT_CHARACTERISTICS Characteristics() {
     characteristics.SendHandler = MiniportSend;
     characteristics.QueryInformationHandler = MiniportQueryInformation;
     characteristics.SetInformationHandler = MiniportSetInformation;
+    characteristics.TransferDataHandler = MiniportTransferData;
     return characteristics;
 }
 

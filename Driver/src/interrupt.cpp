@@ -2,14 +2,13 @@
 
 #include "hvxwnds/buffer_access.h"
 #include "hvxwnds/error_log.h"
-#include "hvxwnds/ibss.h"
 #include "hvxwnds/info_frame_handler.h"
+#include "hvxwnds/receive.h"
 #include "hvxwnds/registers.h"
 #include "hvxwnds/transmit.h"
 #include "hvxwnds/tx_buffers.h"
 #include "info_frames.h"
 #include "mac_registers.h"
-#include "rx_frame_descriptor.h"
 
 namespace hvxwnds {
 namespace {
@@ -19,15 +18,8 @@ constexpr ULONG kLogEvents = 5;
 constexpr ULONG kLogInfoUnreadable = 1;
 constexpr ULONG kLogEventLoopCapped = 7;
 
-// The receive path takes the frame from here; until it does, the frame is dropped, but the
-// beacon tracker of a driver-side IBSS sees it.
 void TakeReceive(AdapterContext& adapter) {
-    adapter.receive.received_fid = ReadRegister(adapter, REG_RX_FID);
-    UCHAR descriptor[RX_DESC_BYTES];
-    if (adapter.station.IBSSInDriver &&
-        ReadBap(adapter, adapter.receive.received_fid, 0, descriptor, sizeof descriptor)) {
-        TrackIbssBeacon(adapter, descriptor);
-    }
+    ReceiveFrame(adapter);
     WriteRegister(adapter, REG_EV_ACK, EV_RX);
 }
 
@@ -114,6 +106,10 @@ void HandleInterrupt(NDIS_MINIPORT_CONTEXT context) {
         return;
     }
     RunEventLoop(adapter);
+    if (adapter.receive.indicated) {
+        adapter.receive.indicated = 0;
+        NdisMEthIndicateReceiveComplete(adapter.adapter_handle);
+    }
     RunTransmitLoop(adapter);
 }
 

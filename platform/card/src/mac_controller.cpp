@@ -87,6 +87,10 @@ FaultKnobs& MacController::Faults() {
     return parts_->faults;
 }
 
+void MacController::InjectReceived(const std::vector<std::uint8_t>& frame) {
+    parts_->info.RaiseReceive(frame);
+}
+
 void MacController::AttachRadio(air::Medium& medium) {
     parts_->radio.Attach(medium);
 }

@@ -121,6 +121,20 @@ std::string RadioPort::RecordText(std::uint16_t rid) const {
     return text;
 }
 
+std::vector<std::uint8_t> RadioPort::DefaultKey(std::uint16_t key_id) const {
+    const std::optional<std::vector<std::uint16_t>> words =
+        records_.Find(static_cast<std::uint16_t>(RID_DEFAULT_KEY0 + key_id));
+    std::vector<std::uint8_t> key;
+    if (words && !words->empty()) {
+        for (const std::uint16_t word : *words) {
+            key.push_back(static_cast<std::uint8_t>(word & 0xFF));
+            key.push_back(static_cast<std::uint8_t>(word >> 8));
+        }
+        key.pop_back();  // keys are 5 or 13 bytes, padded to whole words
+    }
+    return key;
+}
+
 std::uint16_t RadioPort::RecordWord(std::uint16_t rid, std::uint16_t fallback) const {
     const std::optional<std::vector<std::uint16_t>> words = records_.Find(rid);
     return words && !words->empty() ? words->front() : fallback;
@@ -190,7 +204,15 @@ void RadioPort::CountReceived(const air::FrameView& frame, std::size_t bytes) {
 
 void RadioPort::OnReceive(const air::ReceivedFrame& received) {
     const std::optional<air::FrameView> frame = air::ParseFrame(received.bytes);
-    if (!port_type_ || !frame || frame->header.control.type != air::FrameType::kManagement) {
+    if (!port_type_ || !frame) {
+        return;
+    }
+    if (frame->header.control.type == air::FrameType::kData) {
+        CountReceived(*frame, received.bytes.size());
+        OnData(*frame, received.bytes);
+        return;
+    }
+    if (frame->header.control.type != air::FrameType::kManagement) {
         return;
     }
     CountReceived(*frame, received.bytes.size());

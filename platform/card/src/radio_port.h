@@ -71,6 +71,8 @@ class RadioPort : public air::RadioListener {
     air::MacAddress OwnAddress() const;
     std::string RecordText(std::uint16_t rid) const;
     std::uint16_t RecordWord(std::uint16_t rid, std::uint16_t fallback) const;
+    // The WEP key in slot `key_id` (0 to 3); empty when none was written.
+    std::vector<std::uint8_t> DefaultKey(std::uint16_t key_id) const;
     air::MacAddress RecordAddress(std::uint16_t rid) const;
     std::vector<std::uint8_t> Rates() const;
     void Send(std::vector<std::uint8_t> frame);
@@ -87,7 +89,6 @@ class RadioPort : public air::RadioListener {
 
     // radio_transmit.cpp: data frames from the host.
     bool CanSendData() const;
-    std::vector<std::uint8_t> DefaultKey(std::uint16_t key_id) const;
     std::vector<std::uint8_t> ProtectByFlags(std::vector<std::uint8_t> frame);
     void FinishTransmit(std::uint64_t tag);
 
@@ -97,6 +98,11 @@ class RadioPort : public air::RadioListener {
     void Heard(const air::FrameView& frame, const air::ReceivedFrame& received);
     void ScanDone();
     void ReportScan(std::uint16_t info_type, const std::vector<ScanResult>& results);
+
+    // radio_receive.cpp: data frames for the host.
+    bool WantsData(const air::MacHeader& header) const;
+    void OnData(const air::FrameView& frame, std::span<const std::uint8_t> raw);
+    void HandDataToHost(const air::FrameView& frame, std::span<const std::uint8_t> raw);
 
     // radio_join.cpp: the infrastructure station.
     void SearchAgain(sim::Microseconds delay);
@@ -136,6 +142,8 @@ class RadioPort : public air::RadioListener {
     // Data frames on the air, oldest first, with what runs when each is done.
     std::uint64_t next_data_tag_ = 1;
     std::deque<std::pair<std::uint64_t, std::function<void()>>> data_in_flight_;
+    // The duplicate filter: transmitter and sequence control of the last data frame.
+    std::optional<std::pair<air::MacAddress, std::uint16_t>> last_data_;
 
     std::vector<LinkEvent> link_log_;
 };

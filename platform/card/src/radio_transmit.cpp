@@ -67,20 +67,6 @@ bool RadioPort::CanSendData() const {
            (*port_type_ != kPortInfrastructure || join_ == Join::kAssociated);
 }
 
-std::vector<std::uint8_t> RadioPort::DefaultKey(std::uint16_t key_id) const {
-    const std::optional<std::vector<std::uint16_t>> words =
-        records_.Find(static_cast<std::uint16_t>(RID_DEFAULT_KEY0 + key_id));
-    std::vector<std::uint8_t> key;
-    if (words && !words->empty()) {
-        for (const std::uint16_t word : *words) {
-            key.push_back(static_cast<std::uint8_t>(word & 0xFF));
-            key.push_back(static_cast<std::uint8_t>(word >> 8));
-        }
-        key.pop_back();  // keys are 5 or 13 bytes, padded to whole words
-    }
-    return key;
-}
-
 // The card encrypts when privacy is on and the host does not encrypt itself; EAPOL stays plain.
 std::vector<std::uint8_t> RadioPort::ProtectByFlags(std::vector<std::uint8_t> frame) {
     const std::uint16_t flags = RecordWord(RID_WEP_FLAGS, 0);

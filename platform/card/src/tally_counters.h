@@ -19,5 +19,6 @@ inline constexpr std::size_t kRxUnicastFrames = 10;
 inline constexpr std::size_t kRxMulticastFrames = 11;
 inline constexpr std::size_t kRxUnicastOctets = 13;
 inline constexpr std::size_t kRxMulticastOctets = 14;
+inline constexpr std::size_t kRxWepIcvErrors = 18;
 
 }  // namespace hvw::card::tally

@@ -380,3 +380,117 @@ TEST_F(RadioPort, TransmitReclaimSendsTheBufferOnceAssociatedAndAlwaysGivesItBac
 
 }  // namespace
 }  // namespace hvw::card::testing
+
+namespace hvw::card::testing {
+namespace {
+
+std::vector<std::uint16_t> KeyWords(const std::vector<std::uint8_t>& key) {
+    std::vector<std::uint16_t> words((key.size() + 1) / 2, 0);
+    for (std::size_t i = 0; i < key.size(); ++i) {
+        words[i / 2] |= static_cast<std::uint16_t>(key[i] << (8 * (i % 2)));
+    }
+    return words;
+}
+
+class DataReceive : public RadioPort {
+  protected:
+    // The received frames waiting, descriptor and body, each acknowledged.
+    std::vector<std::vector<std::uint8_t>> TakeReceived() {
+        std::vector<std::vector<std::uint8_t>> frames;
+        while ((Read(REG_EV_STAT) & EV_RX) != 0) {
+            const std::uint16_t fid = Read(REG_RX_FID);
+            EXPECT_TRUE(Position(1, fid, 0));
+            std::vector<std::uint8_t> bytes;
+            for (const std::uint16_t word : ReadWords(1, 200)) {
+                bytes.push_back(static_cast<std::uint8_t>(word));
+                bytes.push_back(static_cast<std::uint8_t>(word >> 8));
+            }
+            Write(REG_EV_ACK, EV_RX);
+            frames.push_back(std::move(bytes));
+        }
+        return frames;
+    }
+
+    void Deliver(air::AccessPoint& ap, air::MacAddress to, std::uint16_t type) {
+        ap.DeliverFromDistribution({to, kWired, type, kPayload});
+        scheduler.Advance(kSecond / 10);
+    }
+
+    static constexpr air::MacAddress kWired{{0x02, 0x10, 0x00, 0x00, 0x00, 0x05}};
+    const std::vector<std::uint8_t> kPayload = std::vector<std::uint8_t>(30, 0x5A);
+};
+
+TEST_F(DataReceive, FramesForTheStationBecomeDescriptorsWithThe8023View) {
+    air::AccessPoint ap(air, OpenNetwork("HVWNET", kApBssid, 6));
+    StartPort(1);
+    scheduler.Advance(kSecond);
+    TakeReceived();
+    Deliver(ap, Own(), 0x0800);
+    Deliver(ap, air::MacAddress{{0x02, 0, 0, 0, 0, 0x77}}, 0x0800);  // someone else's
+    Deliver(ap, air::MacAddress::Broadcast(), 0x8137);
+    const auto frames = TakeReceived();
+    ASSERT_EQ(frames.size(), 2u);
+    const std::vector<std::uint8_t> snap = {0xAA, 0xAA, 0x03, 0x00, 0x00, 0x00, 0x08, 0x00};
+    const auto& ip = frames[0];
+    const air::MacAddress own = Own();
+    EXPECT_EQ(ip[RX_DESC_STATUS] | ip[RX_DESC_STATUS + 1] << 8, RX_STATUS_RFC1042);
+    EXPECT_TRUE(std::equal(own.bytes.begin(), own.bytes.end(), ip.begin() + RX_DESC_DESTINATION));
+    EXPECT_TRUE(std::equal(kWired.bytes.begin(), kWired.bytes.end(), ip.begin() + RX_DESC_SOURCE));
+    const std::size_t length = snap.size() + kPayload.size();
+    EXPECT_EQ(ip[RX_DESC_DATA_LENGTH] | ip[RX_DESC_DATA_LENGTH + 1] << 8, length);
+    EXPECT_EQ(ip[RX_DESC_LENGTH_OR_TYPE] << 8 | ip[RX_DESC_LENGTH_OR_TYPE + 1], length);
+    EXPECT_TRUE(std::equal(snap.begin(), snap.end(), ip.begin() + RX_DESC_BYTES));
+    EXPECT_EQ(frames[1][RX_DESC_DESTINATION], 0xFF);
+}
+
+TEST_F(DataReceive, HardwareWepDecryptsKeepsTheBitAndCountsBadIcvs) {
+    const std::vector<std::uint8_t> key = {1, 2, 3, 4, 5};
+    air::AccessPointConfig config = OpenNetwork("HVWNET", kApBssid, 6);
+    config.privacy = true;
+    config.keys[0] = key;
+    air::AccessPoint ap(air, config);
+    ASSERT_EQ(WriteRecord(RID_DEFAULT_KEY0, KeyWords(key)), kSuccess);
+    ASSERT_EQ(WriteRecord(RID_WEP_FLAGS, {0x01}), kSuccess);
+    StartPort(1);
+    scheduler.Advance(kSecond);
+    TakeReceived();
+    Deliver(ap, Own(), 0x0800);
+    auto frames = TakeReceived();
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_NE(frames[0][RX_DESC_FRAME_FLAGS] & RX_FLAGS_WEP, 0);
+    EXPECT_EQ(frames[0][RX_DESC_STATUS + 1] << 8, RX_STATUS_RFC1042);
+    EXPECT_TRUE(
+        std::equal(kPayload.begin(), kPayload.end(), frames[0].begin() + RX_DESC_BYTES + 8));
+
+    ASSERT_EQ(WriteRecord(RID_DEFAULT_KEY0, KeyWords({9, 9, 9, 9, 9})), kSuccess);
+    Deliver(ap, Own(), 0x0800);
+    Deliver(ap, Own(), 0x0800);
+    EXPECT_TRUE(TakeReceived().empty());
+    TakeInfoFrames();
+    ASSERT_EQ(ResultOf(*Command(CMD_INQUIRE, INFO_TALLIES)), kSuccess);
+    ASSERT_TRUE(PollUntil([&] { return (Read(REG_EV_STAT) & EV_INFO) != 0; }));
+    EXPECT_EQ(TakeInfoFrames().at(0).at(2 + 18), 2);  // ICV errors
+
+    // The host decrypts: the sealed frame goes up as it came.
+    ASSERT_EQ(WriteRecord(RID_WEP_FLAGS, {0x81}), kSuccess);
+    Deliver(ap, Own(), 0x0800);
+    frames = TakeReceived();
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0][RX_DESC_DATA_LENGTH], 8 + kPayload.size() + 8);
+}
+
+TEST_F(DataReceive, ExcludeUnencryptedDropsPlainFramesButEapol) {
+    air::AccessPoint ap(air, OpenNetwork("HVWNET", kApBssid, 6));
+    ASSERT_EQ(WriteRecord(RID_WEP_FLAGS, {0x03}), kSuccess);
+    StartPort(1);
+    scheduler.Advance(kSecond);
+    TakeReceived();
+    Deliver(ap, Own(), 0x0800);
+    Deliver(ap, Own(), 0x888E);
+    const auto frames = TakeReceived();
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0][RX_DESC_SNAP_TYPE] << 8 | frames[0][RX_DESC_SNAP_TYPE + 1], 0x888E);
+}
+
+}  // namespace
+}  // namespace hvw::card::testing

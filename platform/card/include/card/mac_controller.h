@@ -76,6 +76,9 @@ class MacController {
     const CardInspection& Inspect() const;
     CardFirmware& Firmware();
     FaultKnobs& Faults();
+    // A frame as the controller received it, descriptor and body, announced to the host with
+    // EV_RX; dropped when every receive buffer is taken.
+    void InjectReceived(const std::vector<std::uint8_t>& frame);
 
     // The card's radio on the machine's air (the medium must outlive the card), at its own
     // address; off the air the port behaves as it always did. The log holds every link-status
