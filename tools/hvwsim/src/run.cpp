@@ -15,7 +15,6 @@
 #include "machine/machine.h"
 #include "machine_description.h"
 #include "ping.h"
-#include "ping.h"
 #include "request_run.h"
 #include "station_label.h"
 #include "win32/reg_file.h"
