@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "air/fragmentation.h"
+
 namespace hvw::air {
 namespace {
 
@@ -9,6 +11,7 @@ constexpr TransmitOptions kManagementOptions{Rate::k1Mbps, Preamble::kLong, 0};
 constexpr std::size_t kChallengeLength = 128;
 constexpr std::uint16_t kMaxAssociationId = 2007;
 constexpr std::uint16_t kAssociationIdBits = 0xC000;
+constexpr std::size_t kWepOverhead = 8;  // IV and key index, ICV
 
 }  // namespace
 
@@ -80,16 +83,32 @@ void AccessPoint::DeliverFromDistribution(const EthernetFrame& frame) {
 }
 
 void AccessPoint::SendData(const EthernetFrame& frame) {
-    std::vector<std::uint8_t> bytes =
-        BuildDataFrame(DataDirection::kFromDistribution, config_.bssid, frame);
-    if (config_.privacy) {
-        if (config_.keys[config_.transmit_key].empty()) {
-            return;
-        }
-        bytes =
-            wep_.Protect(bytes, config_.keys[config_.transmit_key], config_.transmit_key, NextIv());
+    if (config_.privacy && config_.keys[config_.transmit_key].empty()) {
+        return;
     }
-    medium_.Transmit(radio_, std::move(bytes), {config_.data_rate, Preamble::kLong, 0});
+    const std::vector<std::uint8_t> bytes =
+        BuildDataFrame(DataDirection::kFromDistribution, config_.bssid, frame);
+    const std::size_t overhead = kHeaderLength + kFcsLength + (config_.privacy ? kWepOverhead : 0);
+    // Group frames are never fragmented; an even fragment size keeps every piece but the last
+    // at the threshold.
+    const std::size_t max_body = frame.destination.IsGroup() || fragmentation_threshold_ <= overhead
+                                     ? bytes.size()
+                                     : (fragmentation_threshold_ - overhead) & ~std::size_t{1};
+    for (auto& fragment : Fragment(bytes, std::max<std::size_t>(max_body, 1))) {
+        SendDataFragment(std::move(fragment));
+    }
+}
+
+void AccessPoint::SendDataFragment(std::vector<std::uint8_t> fragment) {
+    if (config_.privacy) {
+        fragment = wep_.Protect(fragment, config_.keys[config_.transmit_key], config_.transmit_key,
+                                NextIv());
+        if (bad_icv_frames_ > 0) {
+            --bad_icv_frames_;
+            fragment.back() ^= 0xFF;
+        }
+    }
+    medium_.Transmit(radio_, std::move(fragment), {config_.data_rate, Preamble::kLong, 0});
 }
 
 void AccessPoint::SwitchOff() {

@@ -7,7 +7,17 @@ namespace hvw::air {
 namespace {
 
 constexpr std::array<std::uint8_t, 6> kRfc1042 = {0xAA, 0xAA, 0x03, 0x00, 0x00, 0x00};
+constexpr std::array<std::uint8_t, 6> kBridgeTunnel = {0xAA, 0xAA, 0x03, 0x00, 0x00, 0xF8};
 constexpr std::size_t kSnapLength = kRfc1042.size() + 2;
+
+// The two types that bridges must not turn back into 802.3 length frames on the way out.
+bool NeedsBridgeTunnel(std::uint16_t ether_type) {
+    return ether_type == 0x8137 || ether_type == 0x80F3;
+}
+
+bool StartsWith(std::span<const std::uint8_t> body, const std::array<std::uint8_t, 6>& snap) {
+    return body.size() >= kSnapLength && std::equal(snap.begin(), snap.end(), body.begin());
+}
 constexpr std::size_t kEthernetHeaderLength = 14;
 
 }  // namespace
@@ -35,7 +45,8 @@ std::vector<std::uint8_t> BuildDataFrame(DataDirection direction, MacAddress bss
             header.address3 = bssid;
             break;
     }
-    std::vector<std::uint8_t> body(kRfc1042.begin(), kRfc1042.end());
+    const auto& snap = NeedsBridgeTunnel(frame.ether_type) ? kBridgeTunnel : kRfc1042;
+    std::vector<std::uint8_t> body(snap.begin(), snap.end());
     body.push_back(static_cast<std::uint8_t>(frame.ether_type >> 8));
     body.push_back(static_cast<std::uint8_t>(frame.ether_type));
     body.insert(body.end(), frame.payload.begin(), frame.payload.end());
@@ -45,8 +56,8 @@ std::vector<std::uint8_t> BuildDataFrame(DataDirection direction, MacAddress bss
 std::optional<EthernetFrame> EthernetFromData(const FrameView& data) {
     const MacHeader& header = data.header;
     const std::uint8_t ds = header.control.flags & (fc_flag::kToDs | fc_flag::kFromDs);
-    if (ds == (fc_flag::kToDs | fc_flag::kFromDs) || data.body.size() < kSnapLength ||
-        !std::equal(kRfc1042.begin(), kRfc1042.end(), data.body.begin())) {
+    if (ds == (fc_flag::kToDs | fc_flag::kFromDs) ||
+        (!StartsWith(data.body, kRfc1042) && !StartsWith(data.body, kBridgeTunnel))) {
         return std::nullopt;
     }
     EthernetFrame frame;

@@ -148,7 +148,11 @@ void Medium::SendAttempt(RadioId id) {
     std::vector<std::uint8_t>& frame = outgoing.frame;
     if (HasSequence(frame)) {
         if (radio.attempts == 1) {
-            const auto sequence = static_cast<std::uint16_t>((radio.next_sequence++ & 0xFFF) << 4);
+            // Fragments after the first repeat their MSDU's sequence number.
+            const std::uint16_t fragment = frame[kSequenceControlOffset] & 0x0F;
+            const std::uint16_t number =
+                fragment == 0 ? radio.next_sequence++ : radio.next_sequence - 1;
+            const auto sequence = static_cast<std::uint16_t>(((number & 0xFFF) << 4) | fragment);
             frame[kSequenceControlOffset] = static_cast<std::uint8_t>(sequence);
             frame[kSequenceControlOffset + 1] = static_cast<std::uint8_t>(sequence >> 8);
         }

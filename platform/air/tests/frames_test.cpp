@@ -164,5 +164,21 @@ TEST(DataFramesTest, AddressesFollowTheDirectionAndTheBodyIsRfc1042) {
     EXPECT_FALSE(EthernetFromData(*ParseFrame(no_snap)));
 }
 
+TEST(DataFramesTest, IpxAndAppleTalkArpTravelInTheBridgeTunnel) {
+    const struct {
+        std::uint16_t type;
+        std::uint8_t oui_last;
+    } cases[] = {{0x8137, 0xF8}, {0x80F3, 0xF8}, {0x0800, 0x00}, {0x8136, 0x00}};
+    for (const auto& c : cases) {
+        const EthernetFrame frame{kAp, kStation, c.type, {7}};
+        const Bytes bytes = BuildDataFrame(DataDirection::kToDistribution, kAp, frame);
+        EXPECT_EQ(Bytes(bytes.begin() + 24, bytes.end()),
+                  (Bytes{0xAA, 0xAA, 0x03, 0, 0, c.oui_last, static_cast<std::uint8_t>(c.type >> 8),
+                         static_cast<std::uint8_t>(c.type), 7}))
+            << std::hex << c.type;
+        EXPECT_EQ(EthernetFromData(*ParseFrame(bytes)), frame);
+    }
+}
+
 }  // namespace
 }  // namespace hvw::air

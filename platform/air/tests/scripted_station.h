@@ -1,6 +1,7 @@
 // A minimal station for the air's tests: it probes for an SSID on its channel, then
 // authenticates (open system) and associates with the first access point that answers, sending
-// a request again when the medium gives up on it and probing again until answered.
+// a request again when the medium gives up on it and probing again until answered. It keeps
+// the data frames it hears.
 #pragma once
 
 #include <optional>
@@ -37,9 +38,15 @@ class ScriptedStation : public RadioListener {
     std::uint16_t AssociationId() const { return association_id_; }
     RadioId Radio() const { return radio_; }
     std::size_t Resent() const { return resent_; }
+    // Data frames for this station or a group, as they came off the air.
+    const std::vector<std::vector<std::uint8_t>>& DataHeard() const { return data_heard_; }
 
     void OnReceive(const ReceivedFrame& received) override {
         const auto frame = ParseFrame(received.bytes);
+        if (frame && frame->header.control.type == FrameType::kData &&
+            (frame->header.address1 == address_ || frame->header.address1.IsGroup())) {
+            data_heard_.emplace_back(received.bytes.begin(), received.bytes.end());
+        }
         if (!frame || frame->header.control.type != FrameType::kManagement) {
             return;
         }
@@ -115,6 +122,7 @@ class ScriptedStation : public RadioListener {
     std::vector<std::uint8_t> last_request_;
     sim::EventId probe_event_;
     std::size_t resent_ = 0;
+    std::vector<std::vector<std::uint8_t>> data_heard_;
 };
 
 }  // namespace hvw::air::testing

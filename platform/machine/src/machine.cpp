@@ -55,8 +55,10 @@ Station& Machine::AddStation(const card::CardProfile& profile) {
 }
 
 air::AccessPoint& Machine::AddAccessPoint(air::AccessPointConfig config) {
-    return *access_points_.emplace_back(
-        std::make_unique<air::AccessPoint>(air_, std::move(config)));
+    air::AccessPoint& ap =
+        *access_points_.emplace_back(std::make_unique<air::AccessPoint>(air_, std::move(config)));
+    wired_sides_.push_back(std::make_unique<air::WiredSegment>(ap));
+    return ap;
 }
 
 air::IbssPeer& Machine::AddIbssPeer(air::IbssPeerConfig config) {

@@ -16,7 +16,7 @@ constexpr std::size_t kGuardBytes = 16;
 void ProtocolBinding::Send(NDIS_PACKET* packet) {
     host_.Submit(adapter_, [this, packet] {
         if (!host_.IsRunning(adapter_)) {
-            send_completions_.push_back({packet, NDIS_STATUS_FAILURE});
+            Complete(packet, NDIS_STATUS_FAILURE);
             return;
         }
         if (out_of_resources_ || host_.IsResetPending(adapter_) || !waiting_sends_.empty()) {
@@ -46,7 +46,20 @@ void ProtocolBinding::SendNow(NDIS_PACKET* packet) {
         out_of_resources_ = true;
         return;
     }
+    Complete(packet, status);
+}
+
+void ProtocolBinding::Complete(NDIS_PACKET* packet, NDIS_STATUS status) {
     send_completions_.push_back({packet, status});
+    owned_.remove_if([packet](const OwnedPacket& owned) { return &owned.packet == packet; });
+}
+
+void ProtocolBinding::SendFrame(std::vector<UCHAR> frame) {
+    OwnedPacket& owned = owned_.emplace_back();
+    owned.data = std::move(frame);
+    owned.buffer = NDIS_BUFFER{nullptr, owned.data.data(), static_cast<UINT>(owned.data.size()), 0};
+    NdisChainBufferAtBack(&owned.packet, &owned.buffer);
+    Send(&owned.packet);
 }
 
 void ProtocolBinding::SendWaiting() {
@@ -68,7 +81,7 @@ void ProtocolBinding::OnSendComplete(NDIS_PACKET* packet, NDIS_STATUS status) {
         return;
     }
     in_miniport_.erase(held);
-    send_completions_.push_back({packet, status});
+    Complete(packet, status);
     OnSendResourcesAvailable();
 }
 
@@ -186,6 +199,10 @@ void ProtocolBinding::OnReceive(NDIS_HANDLE receive_context, const void* header,
     receive.header.assign(header_bytes, header_bytes + header_size);
     receive.lookahead.assign(lookahead_bytes, lookahead_bytes + lookahead_size);
     receive.packet_size = packet_size;
+    if (receive_handler_) {
+        const std::vector<UCHAR> frame = WholeFrame(receive_context, receive);
+        receive_handler_(frame);
+    }
     if (!transfer_) {
         return;
     }
@@ -200,13 +217,34 @@ void ProtocolBinding::OnReceive(NDIS_HANDLE receive_context, const void* header,
     receive.transferred = std::move(data);
 }
 
+std::vector<UCHAR> ProtocolBinding::WholeFrame(NDIS_HANDLE receive_context,
+                                               const ReceiveIndication& receive) {
+    std::vector<UCHAR> frame = receive.header;
+    if (receive.lookahead.size() >= receive.packet_size) {
+        frame.insert(frame.end(), receive.lookahead.begin(),
+                     receive.lookahead.begin() + receive.packet_size);
+        return frame;
+    }
+    std::vector<UCHAR> data(receive.packet_size, kFreshPattern);
+    NDIS_BUFFER buffer{nullptr, data.data(), static_cast<UINT>(data.size()), 0};
+    NDIS_PACKET packet{};
+    NdisChainBufferAtBack(&packet, &buffer);
+    UINT transferred = 0;
+    if (host_.CallTransferData(adapter_, &packet, &transferred, receive_context, 0,
+                               receive.packet_size) == NDIS_STATUS_SUCCESS) {
+        frame.insert(frame.end(), data.begin(),
+                     data.begin() + std::min<UINT>(transferred, receive.packet_size));
+    }
+    return frame;
+}
+
 void ProtocolBinding::OnReceiveComplete() {
     ++receive_completes_;
 }
 
 void ProtocolBinding::FailWaitingSends() {
     for (NDIS_PACKET* packet : waiting_sends_) {
-        send_completions_.push_back({packet, NDIS_STATUS_FAILURE});
+        Complete(packet, NDIS_STATUS_FAILURE);
     }
     waiting_sends_.clear();
 }

@@ -402,5 +402,35 @@ TEST_F(Binding, RecordsReceivesAndCopiesTheRestThroughTransferData) {
                                         "running"}));
 }
 
+// The IPv4 side of the stand-in looks at each frame whole, from inside the indication, and
+// answers through packets the binding owns.
+TEST_F(Binding, HandsReceivedFramesWholeToTheHandlerWhichMaySendFromThere) {
+    std::vector<std::vector<UCHAR>> seen;
+    Protocol().SetReceiveHandler([&](std::span<const UCHAR> frame) {
+        seen.emplace_back(frame.begin(), frame.end());
+        Protocol().SendFrame({frame.begin(), frame.end()});
+    });
+    host.RunAsHandler(adapter, [&] {
+        DataAdapter& miniport = Miniport();
+        NdisMEthIndicateReceive(adapter, 14, miniport.frame, 14, miniport.frame + 14, 18, 18);
+        NdisMEthIndicateReceive(adapter, 14, miniport.frame, 14, miniport.frame + 14, 8, 18);
+        NdisMEthIndicateReceiveComplete(adapter);
+    });
+    std::vector<UCHAR> whole(32);
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+        whole[i] = static_cast<UCHAR>(i);
+    }
+    EXPECT_EQ(seen, (std::vector<std::vector<UCHAR>>{whole, whole}));  // the second through
+                                                                       // TransferData
+    scheduler.Advance(1000);
+    scheduler.Advance(1000);
+    ASSERT_EQ(Protocol().SendCompletions().size(), 2u);
+    EXPECT_EQ(Protocol().SendCompletions()[0].status, NDIS_STATUS_SUCCESS);
+    EXPECT_EQ(Protocol().SendCompletions()[1].status, NDIS_STATUS_SUCCESS);
+    EXPECT_EQ(Protocol().SendsInMiniport(), 0u);
+    host.HaltAdapter(adapter);
+    EXPECT_EQ(Violations(), std::vector<std::string>{});
+}
+
 }  // namespace
 }  // namespace hvw::ndis

@@ -45,6 +45,13 @@ void AddNetwork(machine::Machine& machine, const NetworkDescription& network, st
             sim::EventClass::kDevice);
     }
     out << '\n';
+    air::WiredSegment& wired = machine.WiredSide(machine.AccessPoints().size() - 1);
+    for (const air::WiredHost& host : network.wired_hosts) {
+        wired.Add(host);
+        out << "air: wired host " << int{host.ip[0]} << '.' << int{host.ip[1]} << '.'
+            << int{host.ip[2]} << '.' << int{host.ip[3]} << " (" << AddressText(host.address)
+            << ") behind \"" << network.config.ssid << "\"\n";
+    }
 }
 
 void AddPeer(machine::Machine& machine, const PeerDescription& peer, std::ostream& out) {

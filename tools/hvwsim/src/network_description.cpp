@@ -92,7 +92,10 @@ PeerDescription PeerDefaults(std::string ssid, unsigned index) {
 }
 
 NetworkDescription DefaultNetwork() {
-    return NetworkDefaults("HVWNET", 0);
+    NetworkDescription network = NetworkDefaults("HVWNET", 0);
+    network.wired_hosts.push_back(
+        {air::MacAddress{{0x02, 0xEE, 0x00, 0x00, 0x00, 0x01}}, {192, 168, 1, 1}});
+    return network;
 }
 
 std::optional<std::string> SetNetworkKey(NetworkDescription& network, const std::string& key,

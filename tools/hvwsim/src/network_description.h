@@ -25,9 +25,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "air/access_point.h"
 #include "air/ibss_peer.h"
+#include "air/wired_segment.h"
 
 namespace hvw::hvwsim {
 
@@ -35,6 +37,7 @@ struct NetworkDescription {
     air::AccessPointConfig config;
     std::optional<std::uint64_t> off_at;  // microseconds
     std::uint64_t off_for = 0;
+    std::vector<air::WiredHost> wired_hosts;  // on the segment behind the access point
 };
 
 struct PeerDescription {
@@ -47,7 +50,8 @@ struct PeerDescription {
 NetworkDescription NetworkDefaults(std::string ssid, unsigned index);
 PeerDescription PeerDefaults(std::string ssid, unsigned index);
 
-// The default scenario's network: open, SSID "HVWNET" on channel 6.
+// The default scenario's network: open, SSID "HVWNET" on channel 6, bridged to a wired host
+// at 192.168.1.1.
 NetworkDescription DefaultNetwork();
 
 // Applies one key; the reason it was refused, empty when taken; nullopt for an unknown key.

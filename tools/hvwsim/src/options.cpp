@@ -44,7 +44,7 @@ std::optional<Dump> MemoryDump(const std::string& text) {
     return Dump{DumpKind::kMemory, *address, *length};
 }
 
-constexpr std::array<OptionEntry, 8> kOptions{{
+constexpr std::array<OptionEntry, 9> kOptions{{
     {"--machine", "", "FILE", false,
      "boot the machine described by the INI file FILE: its Windows release ([machine]) and\n"
      "its stations, [adapter] and up to three more as [adapter 2] ... [adapter 4], each\n"
@@ -118,6 +118,17 @@ constexpr std::array<OptionEntry, 8> kOptions{{
          }
          options.requests.push_back(std::get<RequestSpec>(std::move(parsed)));
          return std::string();
+     }},
+    {"--ping", "", "HOST[:COUNT[:SIZE]]", false,
+     "after boot, ping HOST (a dotted IPv4 address) from the first station, 192.168.1.2,\n"
+     "through the driver: COUNT echo requests (default 4) a second apart with SIZE data\n"
+     "bytes (default 32), each reply printed as ping prints it, then the summary. The run\n"
+     "lasts at least until the last request has had a second to come back",
+     [](Options& options, const std::string& value) {
+         options.ping = ParsePingSpec(value);
+         return options.ping ? std::string()
+                             : "--ping takes HOST[:COUNT[:SIZE]] such as 192.168.1.1:4:32, not '" +
+                                   value + "'";
      }},
     {"--pcap", "", "FILE", false,
      "write every frame on the air, on every channel, to FILE as a pcap capture (802.11\n"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ping.h"
 #include "request_spec.h"
 
 namespace hvw::hvwsim {
@@ -29,6 +30,7 @@ struct Options {
     std::uint64_t run_microseconds = 0;
     std::vector<Dump> dumps;  // printed in this order
     std::vector<RequestSpec> requests;
+    std::optional<PingSpec> ping;
 };
 
 struct ParseResult {

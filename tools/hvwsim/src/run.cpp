@@ -14,6 +14,7 @@
 #include "machine/default_registry.h"
 #include "machine/machine.h"
 #include "machine_description.h"
+#include "ping.h"
 #include "request_run.h"
 #include "station_label.h"
 #include "win32/reg_file.h"
@@ -196,10 +197,19 @@ int RunMachine(machine::Machine& machine, const MachineDescription& description,
                                   : kDefaultScenarioMicroseconds;
     const sim::Microseconds booted_at = machine.Scheduler().Now();
     MakeRequests(machine, options.requests, out);
-    if (run != 0) {
-        machine.Scheduler().RunUntil(booted_at + run);
-        out << "ran " << run << " us of virtual time, now at " << machine.Scheduler().Now()
-            << " us\n";
+    std::optional<PingSession> ping;
+    if (options.ping && !description.stations.empty()) {
+        ping.emplace(machine, *options.ping, description.stations.front().mac_address, out);
+    }
+    const std::uint64_t until = std::max<std::uint64_t>(
+        booted_at + run, ping ? machine.Scheduler().Now() + ping->Duration() : 0);
+    if (until > booted_at) {
+        machine.Scheduler().RunUntil(until);
+        out << "ran " << until - booted_at << " us of virtual time, now at "
+            << machine.Scheduler().Now() << " us\n";
+    }
+    if (ping) {
+        ping->PrintSummary();
     }
     for (const auto& station : machine.Stations()) {
         PrintAdapterSummary(machine, *station, LabelOf(machine, *station), out);

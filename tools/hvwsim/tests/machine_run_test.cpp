@@ -175,6 +175,7 @@ TEST_F(MachineRun, DefaultScenarioSaysExactlyThis) {
               "HKEY_LOCAL_MACHINE)\n"
               "machine: Windows XP (default)\n"
               "air: network \"HVWNET\", access point 02:48:56:ac:00:01 on channel 6 (open)\n"
+              "air: wired host 192.168.1.1 (02:ee:00:00:00:01) behind \"HVWNET\"\n"
               "adapter: installed under " +
                   std::string(kClassKey) +
                   "\n"

@@ -36,6 +36,8 @@ struct AccessPointConfig {
     std::uint64_t seed = 1;  // challenges and beacon loss
 };
 
+inline constexpr std::size_t kMaxFragmentationThreshold = 2346;
+
 enum class StationState { kAuthenticated, kAssociated };
 
 struct StationEntry {
@@ -67,6 +69,10 @@ class AccessPoint : public RadioListener {
     void RefuseAssociation(std::optional<std::uint16_t> status) { refusal_ = status; }
     void Deauthenticate(MacAddress station, std::uint16_t reason);
     void SetBeaconLoss(double probability) { beacon_loss_ = probability; }
+    // Unicast frames to stations longer than this (whole MPDU with FCS) go out in fragments.
+    void SetFragmentationThreshold(std::size_t bytes) { fragmentation_threshold_ = bytes; }
+    // The next `frames` WEP data frames to stations carry an ICV that does not match.
+    void InjectBadIcv(std::size_t frames) { bad_icv_frames_ = frames; }
 
     const std::map<MacAddress, StationEntry>& Stations() const { return stations_; }
     const AccessPointConfig& Config() const { return config_; }
@@ -82,6 +88,7 @@ class AccessPoint : public RadioListener {
     BssBody BssDescription() const;
     void SendManagement(std::uint8_t subtype, MacAddress to, std::span<const std::uint8_t> body);
     void SendData(const EthernetFrame& frame);
+    void SendDataFragment(std::vector<std::uint8_t> fragment);
     void OnManagement(const FrameView& frame, std::span<const std::uint8_t> raw);
     void OnProbeRequest(const FrameView& frame);
     void OnAuthentication(const FrameView& frame, std::span<const std::uint8_t> raw);
@@ -110,6 +117,8 @@ class AccessPoint : public RadioListener {
     sim::EventId switch_on_event_;
     std::uint64_t beacons_sent_ = 0;
     std::uint32_t iv_ = 0;
+    std::size_t fragmentation_threshold_ = kMaxFragmentationThreshold;
+    std::size_t bad_icv_frames_ = 0;
 };
 
 }  // namespace hvw::air

@@ -1,5 +1,6 @@
-// 802.3 frames on the air: data frames carry them behind an LLC/SNAP header (RFC 1042), with
-// the addresses placed as ToDS and FromDS say.
+// 802.3 frames on the air: data frames carry them behind an LLC/SNAP header (RFC 1042, or the
+// bridge-tunnel header for types 0x8137 and 0x80F3), with the addresses placed as ToDS and
+// FromDS say.
 #pragma once
 
 #include <cstdint>
@@ -29,7 +30,7 @@ enum class DataDirection {
 
 std::vector<std::uint8_t> BuildDataFrame(DataDirection direction, MacAddress bssid,
                                          const EthernetFrame& frame);
-// Nullopt for a body without an RFC 1042 header, or a frame with both ToDS and FromDS.
+// Nullopt for a body without either SNAP header, or a frame with both ToDS and FromDS.
 std::optional<EthernetFrame> EthernetFromData(const FrameView& data);
 
 // The bytes of an Ethernet II frame (no FCS), and back; nullopt when shorter than its header.

@@ -2,8 +2,9 @@
 
 // One simulated Windows machine: its clock and air (its own, or shared with other machines), the
 // registry of a fresh installation of its release, the NDIS host running one driver, and our
-// stations plugged into it, their cards on the air beside the access points, IBSS peers and
-// monitor the machine was given. Each piece keeps its own state; the machine owns and joins them.
+// stations plugged into it, their cards on the air beside the access points (with the wired
+// hosts behind them), IBSS peers and monitor the machine was given. Each piece keeps its own state;
+// the machine owns and joins them.
 
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "air/ibss_peer.h"
 #include "air/medium.h"
 #include "air/pcap_monitor.h"
+#include "air/wired_segment.h"
 #include "bus/bus.h"
 #include "machine/driver_package.h"
 #include "machine/station.h"
@@ -43,8 +45,11 @@ class Machine {
     air::Medium& Air() const { return air_; }
     const DriverPackage& Driver() const { return driver_; }
 
-    // Others on the air, for as long as the machine lives.
+    // Others on the air, for as long as the machine lives. Each access point bridges to its own
+    // wired segment, empty until hosts are added to it.
     air::AccessPoint& AddAccessPoint(air::AccessPointConfig config);
+    // The wired side of access point `index`, in the order they were added.
+    air::WiredSegment& WiredSide(std::size_t index) { return *wired_sides_.at(index); }
     air::IbssPeer& AddIbssPeer(air::IbssPeerConfig config);
     const std::vector<std::unique_ptr<air::AccessPoint>>& AccessPoints() const {
         return access_points_;
@@ -74,6 +79,7 @@ class Machine {
     std::unique_ptr<air::Medium> own_air_;
     air::Medium& air_;
     std::vector<std::unique_ptr<air::AccessPoint>> access_points_;
+    std::vector<std::unique_ptr<air::WiredSegment>> wired_sides_;  // gone before their APs
     std::vector<std::unique_ptr<air::IbssPeer>> peers_;
     std::unique_ptr<air::PcapMonitor> pcap_;
     win32::WindowsVersion version_;

@@ -5,8 +5,11 @@
 // and NDIS between them queues, retries and completes as it does for a serialised miniport.
 
 #include <deque>
+#include <functional>
+#include <list>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "ndis/host_records.h"
@@ -63,6 +66,15 @@ class ProtocolBinding {
     // Every receive from now on asks TransferData for `bytes` bytes from `offset` of the data.
     void TransferOnReceive(UINT offset, UINT bytes);
 
+    // A frame in a packet the binding allocates and frees once the send completes; the
+    // completion is recorded like any other, with that packet.
+    void SendFrame(std::vector<UCHAR> frame);
+    // Called inside every receive indication with the whole frame (header and data, the data
+    // copied through TransferData when the lookahead is short), as a protocol looks at it; it
+    // may send from there.
+    using ReceiveHandler = std::function<void(std::span<const UCHAR> frame)>;
+    void SetReceiveHandler(ReceiveHandler handler) { receive_handler_ = std::move(handler); }
+
     const std::vector<StatusIndication>& Indications() const { return indications_; }
     const std::vector<ReceiveIndication>& Receives() const { return receives_; }
     int ReceiveCompletes() const { return receive_completes_; }
@@ -95,7 +107,15 @@ class ProtocolBinding {
     // What a halt leaves behind, as complaints.
     void CheckHalted();
 
+    struct OwnedPacket {
+        NDIS_PACKET packet{};
+        NDIS_BUFFER buffer{};
+        std::vector<UCHAR> data;
+    };
+
     void SendNow(NDIS_PACKET* packet);
+    void Complete(NDIS_PACKET* packet, NDIS_STATUS status);
+    std::vector<UCHAR> WholeFrame(NDIS_HANDLE receive_context, const ReceiveIndication& receive);
     void SendWaiting();
     void FailWaitingSends();
     void StartNextRequest();
@@ -116,6 +136,8 @@ class ProtocolBinding {
     std::deque<std::unique_ptr<Request>> waiting_requests_;
     std::unique_ptr<Request> pending_request_;
     std::optional<std::pair<UINT, UINT>> transfer_;
+    std::list<OwnedPacket> owned_;
+    ReceiveHandler receive_handler_;
 };
 
 }  // namespace hvw::ndis
