@@ -142,7 +142,10 @@ NDIS_STATUS MiniportSend(NDIS_MINIPORT_CONTEXT context, PNDIS_PACKET packet, UIN
     transmit.tx_queue_tail = packet;
     ++transmit.tx_queue_count;
     WriteRegister(adapter, REG_INT_EN, interrupts);
-    TransmitNext(adapter);
+    // A packet sent from inside a receive indication waits for the interrupt handler.
+    if (adapter.receive.indication_depth == 0) {
+        TransmitNext(adapter);
+    }
     return NDIS_STATUS_PENDING;
 }
 

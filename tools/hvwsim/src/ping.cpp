@@ -4,6 +4,7 @@
 #include <map>
 #include <vector>
 
+#include "ndis/ndis_oids.h"
 #include "ndis/protocol_binding.h"
 #include "net/ipv4_endpoint.h"
 
@@ -132,14 +133,16 @@ PingSession::PingSession(machine::Machine& machine, const PingSpec& spec,
     out << "PING " << IpText(spec.host) << " from " << IpText(kStationIp) << ": " << spec.size
         << " data bytes\n";
     if (binding) {
+        // As a protocol does when it binds: without a filter the miniport indicates nothing.
+        constexpr ULONG kFilter = NDIS_PACKET_TYPE_DIRECTED | NDIS_PACKET_TYPE_BROADCAST;
+        binding->Set(OID_GEN_CURRENT_PACKET_FILTER, {static_cast<UCHAR>(kFilter), 0, 0, 0});
         binding->SetReceiveHandler(
             [state = state_.get()](std::span<const UCHAR> frame) { state->Receive(frame); });
     }
     for (unsigned i = 0; i < spec.count; ++i) {
         const auto sequence = static_cast<std::uint16_t>(i + 1);
         state_->events.push_back(machine.Scheduler().After(
-            i * kInterval, [state = state_.get(), sequence] { state->Send(sequence); },
-            sim::EventClass::kDevice));
+            i * kInterval, [state = state_.get(), sequence] { state->Send(sequence); }));
     }
 }
 

@@ -24,8 +24,8 @@ TEST(PingOptionTest, ParsesHostCountAndSizeAndRefusesTheRest) {
     EXPECT_NE(ParseOptions({"--ping", "nowhere"}).error, "");
 }
 
-// The driver has no send path yet, so every request is lost: this checks that truth and is to
-// expect "64 bytes from 192.168.1.1: icmp_seq=N" lines and "3 received" once it sends.
+// Through the driver, the card, the air and the access point to the wired host and back: every
+// request answered.
 TEST(PingOptionTest, DefaultScenarioPingsTheWiredHostAndSummarises) {
     std::ostringstream out;
     std::ostringstream err;
@@ -34,8 +34,12 @@ TEST(PingOptionTest, DefaultScenarioPingsTheWiredHostAndSummarises) {
     EXPECT_NE(text.find("air: wired host 192.168.1.1 (02:ee:00:00:00:01) behind \"HVWNET\"\n"),
               std::string::npos);
     EXPECT_NE(text.find("PING 192.168.1.1 from 192.168.1.2: 56 data bytes\n"), std::string::npos);
+    for (const char* reply : {"64 bytes from 192.168.1.1: icmp_seq=1 ttl=64",
+                              "64 bytes from 192.168.1.1: icmp_seq=3 ttl=64"}) {
+        EXPECT_NE(text.find(reply), std::string::npos) << text;
+    }
     EXPECT_NE(text.find("--- 192.168.1.1 ping statistics ---\n"
-                        "3 packets transmitted, 0 received, 100% packet loss\n"),
+                        "3 packets transmitted, 3 received, 0% packet loss\n"),
               std::string::npos)
         << text;
     EXPECT_EQ(err.str(), "");
