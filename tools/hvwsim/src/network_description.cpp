@@ -1,6 +1,7 @@
 #include "network_description.h"
 
 #include "number_text.h"
+#include "ping.h"
 
 namespace hvw::hvwsim {
 namespace {
@@ -58,6 +59,17 @@ std::string SetPrivacy(bool& privacy, std::string_view value) {
         return {};
     }
     return "yes or no";
+}
+
+// Host n behind the network answers at 02:ee:00:00:00:n.
+std::string AddWiredHost(NetworkDescription& network, std::string_view value) {
+    const std::optional<net::Ipv4Address> ip = ParseIp(value);
+    if (!ip) {
+        return "a dotted IPv4 address such as 192.168.1.1";
+    }
+    const auto n = static_cast<std::uint8_t>(network.wired_hosts.size() + 1);
+    network.wired_hosts.push_back({air::MacAddress{{0x02, 0xEE, 0x00, 0x00, 0x00, n}}, *ip});
+    return {};
 }
 
 std::string SetAuthentication(air::AccessPointConfig& config, std::string_view value) {
@@ -129,6 +141,9 @@ std::optional<std::string> SetNetworkKey(NetworkDescription& network, const std:
     }
     if (key == "off_at") {
         return SetTime(network.off_at, value);
+    }
+    if (key == "wired_host") {
+        return AddWiredHost(network, value);
     }
     if (key == "off_for") {
         std::optional<std::uint64_t> duration;

@@ -54,10 +54,11 @@ constexpr std::array<OptionEntry, 9> kOptions{{
      "one names it ('adapter 2: ...', '[records adapter 2]'). The air around them:\n"
      "[network SSID] for an access point (channel, bssid, beacon_interval in TU, privacy\n"
      "yes/no, key1 to key4 of 10 or 26 hex digits, transmit_key 1-4, authentication\n"
-     "open/shared/both, off_at and off_for in seconds) and [ibss peer SSID] for a member of\n"
-     "an IBSS (channel, address, bssid, beacon_period in TU, leave_at and return_at in\n"
-     "seconds). Without --machine: Windows XP, the bridged PCI adapter and an open access\n"
-     "point 'HVWNET' on channel 6",
+     "open/shared/both, wired_host IPv4 addresses, off_at and off_for in seconds) and\n"
+     "[ibss peer SSID] for a member of an IBSS (channel, address, bssid, beacon_period in\n"
+     "TU, leave_at and return_at in seconds). Without --machine: Windows XP, the bridged\n"
+     "PCI adapter and an open access point 'HVWNET' on channel 6 with a wired host at\n"
+     "192.168.1.1",
      [](Options& options, const std::string& value) {
          options.machine = value;
          return std::string();

@@ -25,6 +25,19 @@ std::optional<unsigned> Number(std::string_view text, unsigned max) {
     return value;
 }
 
+std::string IpText(const net::Ipv4Address& ip) {
+    return std::to_string(ip[0]) + '.' + std::to_string(ip[1]) + '.' + std::to_string(ip[2]) + '.' +
+           std::to_string(ip[3]);
+}
+
+std::string MillisecondsText(std::uint64_t microseconds) {
+    const std::uint64_t thousandths = microseconds % 1000;
+    std::string fraction = std::to_string(1000 + thousandths).substr(1);
+    return std::to_string(microseconds / 1000) + '.' + fraction;
+}
+
+}  // namespace
+
 std::optional<net::Ipv4Address> ParseIp(std::string_view text) {
     net::Ipv4Address ip{};
     for (std::size_t i = 0; i < ip.size(); ++i) {
@@ -41,19 +54,6 @@ std::optional<net::Ipv4Address> ParseIp(std::string_view text) {
     }
     return ip;
 }
-
-std::string IpText(const net::Ipv4Address& ip) {
-    return std::to_string(ip[0]) + '.' + std::to_string(ip[1]) + '.' + std::to_string(ip[2]) + '.' +
-           std::to_string(ip[3]);
-}
-
-std::string MillisecondsText(std::uint64_t microseconds) {
-    const std::uint64_t thousandths = microseconds % 1000;
-    std::string fraction = std::to_string(1000 + thousandths).substr(1);
-    return std::to_string(microseconds / 1000) + '.' + fraction;
-}
-
-}  // namespace
 
 std::optional<PingSpec> ParsePingSpec(const std::string& text) {
     std::vector<std::string_view> parts;

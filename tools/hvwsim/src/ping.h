@@ -8,6 +8,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "machine/machine.h"
 #include "net/ipv4.h"
@@ -20,6 +21,9 @@ struct PingSpec {
     std::size_t size = 32;  // data bytes in each request
     friend bool operator==(const PingSpec&, const PingSpec&) = default;
 };
+
+// A dotted IPv4 address ("192.168.1.1"); nullopt for anything else.
+std::optional<net::Ipv4Address> ParseIp(std::string_view text);
 
 // Nullopt for text that is not a dotted address with an optional count (1-1000) and size (0-1472).
 std::optional<PingSpec> ParsePingSpec(const std::string& text);

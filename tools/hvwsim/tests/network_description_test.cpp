@@ -58,6 +58,17 @@ TEST(NetworkDescription, ReadsAccessPointsAndPeersWithTheirTimes) {
     EXPECT_EQ(d.peers[0].return_at, 40'000'001u);
 }
 
+TEST(NetworkDescription, WiredHostsStandBehindTheirNetworkInOrder) {
+    const auto parsed =
+        ParseMachineDescription("[network A]\nwired_host = 10.0.0.1\nwired_host = 10.0.0.254\n");
+    ASSERT_TRUE(std::holds_alternative<MachineDescription>(parsed));
+    const auto& hosts = std::get<MachineDescription>(parsed).networks.at(0).wired_hosts;
+    ASSERT_EQ(hosts.size(), 2u);
+    EXPECT_EQ(hosts[0].ip, (net::Ipv4Address{10, 0, 0, 1}));
+    EXPECT_EQ(hosts[1].ip, (net::Ipv4Address{10, 0, 0, 254}));
+    EXPECT_EQ(hosts[1].address, (air::MacAddress{{0x02, 0xEE, 0x00, 0x00, 0x00, 0x02}}));
+}
+
 TEST(NetworkDescription, RefusesWhatItCannotUse) {
     struct Case {
         const char* text;
@@ -75,6 +86,8 @@ TEST(NetworkDescription, RefusesWhatItCannotUse) {
              Case{"[ibss peer B]\nbssid = 02:00\n",
                   "line 2: bssid: not a MAC address like 02:48:56:ac:00:01"},
              Case{"[ibss peer B]\noff_at = 1\n", "line 2: unknown key 'off_at' in [ibss peer b]"},
+             Case{"[network A]\nwired_host = 192.168.1\n",
+                  "line 2: wired_host: a dotted IPv4 address such as 192.168.1.1"},
              Case{"[network]\n", "line 1: unknown section [network]"},
          }) {
         const auto parsed = ParseMachineDescription(c.text);
