@@ -74,7 +74,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             data[0]);
     });
     hvw::ndis::ProtocolBinding& binding = machine.Host().Binding(station.adapter);
-    binding.TransferOnReceive(Take32(data + 1), Take32(data + 5));
+    // Any offset, so that offset + length can wrap; a length no larger than a protocol's buffer
+    // could be (the protocol allocates what it asks for).
+    constexpr ULONG kMaxTransfer = 0x10000;
+    binding.TransferOnReceive(Take32(data + 1), Take32(data + 5) % (kMaxTransfer + 1));
     for (std::size_t at = kPrefix; at + 2 <= size;) {
         const std::size_t length =
             std::min<std::size_t>(data[at] | (data[at + 1] << 8), size - at - 2);

@@ -17,9 +17,12 @@
 #include "hvxwnds/link_status.h"
 #include "hvxwnds/wep_keys.h"
 #include "test_machine.h"
+#include "tshark.h"
 
 namespace hvxwnds::testing {
 namespace {
+
+using hvw::air::testing::RunTshark;
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -295,19 +298,6 @@ TEST_P(WepTransmitTest, EapolGoesOutPlain) {
     ASSERT_EQ(air->frames.size(), 1u);
     EXPECT_EQ(Slice(air->frames[0], 0, 2), (Bytes{0x08, 0x01}));
     EXPECT_EQ(Slice(air->frames[0], kHeader + 6, 2), (Bytes{0x88, 0x8E}));
-}
-
-std::string RunTshark(const std::string& arguments) {
-    FILE* pipe = popen(("tshark " + arguments + " 2>/dev/null").c_str(), "r");
-    std::string out;
-    char buffer[4096];
-    while (pipe && std::fgets(buffer, sizeof buffer, pipe)) {
-        out += buffer;
-    }
-    if (pipe) {
-        pclose(pipe);
-    }
-    return out;
 }
 
 // tshark, given the key, reads the frames as WEP data to the distribution system that carry

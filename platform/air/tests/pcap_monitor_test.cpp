@@ -15,9 +15,12 @@
 #include "air_test_radio.h"
 #include "scripted_station.h"
 #include "timeline.h"
+#include "tshark.h"
 
 namespace hvw::air {
 namespace {
+
+using testing::RunTshark;
 
 using testing::AirLog;
 using testing::AirRecord;
@@ -113,20 +116,6 @@ TEST(PcapMonitorTest, WritesTheFileHeaderAndOneRecordPerTransmissionWithoutFcs) 
     }
     EXPECT_EQ(at, file.size());
     EXPECT_EQ(air.monitor.Records(), air.log.frames.size());
-}
-
-std::string RunTshark(const std::string& arguments) {
-    const std::string command = "tshark " + arguments + " 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string out;
-    char buffer[4096];
-    while (pipe && std::fgets(buffer, sizeof buffer, pipe)) {
-        out += buffer;
-    }
-    if (pipe) {
-        pclose(pipe);
-    }
-    return out;
 }
 
 std::vector<std::vector<std::string>> Rows(const std::string& text) {

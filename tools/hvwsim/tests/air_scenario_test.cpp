@@ -17,9 +17,12 @@
 #include "options.h"
 #include "record_ids.h"
 #include "run.h"
+#include "tshark.h"
 
 namespace hvw::hvwsim {
 namespace {
+
+using air::testing::RunTshark;
 
 constexpr sim::Microseconds kSecond = 1'000'000;
 
@@ -62,19 +65,6 @@ machine::Station& BootOne(machine::Machine& machine, card::CardProfile profile,
     return station;
 }
 
-std::string Tshark(const std::string& arguments) {
-    FILE* pipe = popen(("tshark " + arguments + " 2>/dev/null").c_str(), "r");
-    std::string out;
-    char buffer[4096];
-    while (pipe && std::fgets(buffer, sizeof buffer, pipe)) {
-        out += buffer;
-    }
-    if (pipe) {
-        pclose(pipe);
-    }
-    return out;
-}
-
 // The default machine against an open AP on channel 6, through hvwsim as a user runs it.
 TEST(AirScenario, InfrastructureConnectsOnceAndTsharkShowsTheExchange) {
     if (std::system("command -v tshark >/dev/null 2>&1") != 0) {
@@ -98,9 +88,9 @@ TEST(AirScenario, InfrastructureConnectsOnceAndTsharkShowsTheExchange) {
     const std::string station = "02:48:56:24:10:01";
     const std::string ap = "02:48:56:ac:00:01";
     std::set<std::string> seen;
-    std::istringstream rows(Tshark("-r " + pcap +
-                                   " -Y wlan.fc.type==0 -T fields -e wlan.fc.type_subtype -e "
-                                   "wlan.sa -e wlan.da"));
+    std::istringstream rows(RunTshark("-r " + pcap +
+                                      " -Y wlan.fc.type==0 -T fields -e wlan.fc.type_subtype -e "
+                                      "wlan.sa -e wlan.da"));
     for (std::string row; std::getline(rows, row);) {
         seen.insert(row);
     }
