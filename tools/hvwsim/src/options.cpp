@@ -8,7 +8,7 @@
 #include <variant>
 
 #include "number_text.h"
-#include "request_spec.h"
+#include "request_option.h"
 
 namespace hvw::hvwsim {
 namespace {

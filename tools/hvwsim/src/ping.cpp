@@ -66,11 +66,11 @@ std::optional<PingSpec> ParsePingSpec(const std::string& text) {
     if (parts.size() > 3) {
         return std::nullopt;
     }
-    PingSpec spec;
+    PingSpec wanted;
     const auto host = ParseIp(parts[0]);
-    const auto count = parts.size() > 1 ? Number(parts[1], kMaxCount) : spec.count;
+    const auto count = parts.size() > 1 ? Number(parts[1], kMaxCount) : wanted.count;
     const auto size =
-        parts.size() > 2 ? Number(parts[2], kMaxSize) : static_cast<unsigned>(spec.size);
+        parts.size() > 2 ? Number(parts[2], kMaxSize) : static_cast<unsigned>(wanted.size);
     if (!host || !count || *count == 0 || !size) {
         return std::nullopt;
     }
@@ -78,10 +78,10 @@ std::optional<PingSpec> ParsePingSpec(const std::string& text) {
 }
 
 struct PingSession::State {
-    State(machine::Machine& machine, const PingSpec& spec, net::HardwareAddress station,
+    State(machine::Machine& machine, const PingSpec& wanted, net::HardwareAddress station,
           std::ostream& out, ndis::ProtocolBinding* binding)
         : machine(machine),
-          spec(spec),
+          wanted(wanted),
           out(out),
           binding(binding),
           endpoint(station, kStationIp, [binding](std::vector<std::uint8_t> frame) {
@@ -92,7 +92,7 @@ struct PingSession::State {
 
     void Send(std::uint16_t sequence) {
         sent_at[sequence] = machine.Scheduler().Now();
-        endpoint.Ping(spec.host, kIdentifier, sequence, spec.size);
+        endpoint.Ping(wanted.host, kIdentifier, sequence, wanted.size);
     }
 
     void Receive(std::span<const UCHAR> frame) {
@@ -102,7 +102,7 @@ struct PingSession::State {
             const net::IcmpEcho& reply = endpoint.EchoReplies()[i];
             const auto sent = sent_at.find(reply.sequence);
             if (reply.identifier != kIdentifier || sent == sent_at.end() ||
-                reply.source != spec.host) {
+                reply.source != wanted.host) {
                 continue;
             }
             ++received;
@@ -114,7 +114,7 @@ struct PingSession::State {
     }
 
     machine::Machine& machine;
-    PingSpec spec;
+    PingSpec wanted;
     std::ostream& out;
     ndis::ProtocolBinding* binding;
     net::Ipv4Endpoint endpoint;
@@ -123,14 +123,14 @@ struct PingSession::State {
     std::vector<sim::EventId> events;
 };
 
-PingSession::PingSession(machine::Machine& machine, const PingSpec& spec,
+PingSession::PingSession(machine::Machine& machine, const PingSpec& wanted,
                          net::HardwareAddress station, std::ostream& out) {
     const machine::Station* first =
         machine.Stations().empty() ? nullptr : machine.Stations().front().get();
     ndis::ProtocolBinding* binding =
         first && first->adapter != 0 ? &machine.Host().Binding(first->adapter) : nullptr;
-    state_ = std::make_unique<State>(machine, spec, station, out, binding);
-    out << "PING " << IpText(spec.host) << " from " << IpText(kStationIp) << ": " << spec.size
+    state_ = std::make_unique<State>(machine, wanted, station, out, binding);
+    out << "PING " << IpText(wanted.host) << " from " << IpText(kStationIp) << ": " << wanted.size
         << " data bytes\n";
     if (binding) {
         // As a protocol does when it binds: without a filter the miniport indicates nothing.
@@ -139,7 +139,7 @@ PingSession::PingSession(machine::Machine& machine, const PingSpec& spec,
         binding->SetReceiveHandler(
             [state = state_.get()](std::span<const UCHAR> frame) { state->Receive(frame); });
     }
-    for (unsigned i = 0; i < spec.count; ++i) {
+    for (unsigned i = 0; i < wanted.count; ++i) {
         const auto sequence = static_cast<std::uint16_t>(i + 1);
         state_->events.push_back(machine.Scheduler().After(
             i * kInterval, [state = state_.get(), sequence] { state->Send(sequence); }));
@@ -156,13 +156,13 @@ PingSession::~PingSession() {
 }
 
 std::uint64_t PingSession::Duration() const {
-    return (state_->spec.count - 1) * kInterval + kPingTimeoutMicroseconds;
+    return (state_->wanted.count - 1) * kInterval + kPingTimeoutMicroseconds;
 }
 
 void PingSession::PrintSummary() const {
     const unsigned sent = static_cast<unsigned>(state_->sent_at.size());
     const unsigned lost = sent - state_->received;
-    state_->out << "--- " << IpText(state_->spec.host) << " ping statistics ---\n"
+    state_->out << "--- " << IpText(state_->wanted.host) << " ping statistics ---\n"
                 << sent << " packets transmitted, " << state_->received << " received, "
                 << (sent == 0 ? 0 : lost * 100 / sent) << "% packet loss\n";
 }

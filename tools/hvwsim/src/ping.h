@@ -36,7 +36,7 @@ inline constexpr std::uint64_t kPingTimeoutMicroseconds = 1'000'000;
 class PingSession {
   public:
     // Schedules the requests from now on, one a second; prints replies as they come.
-    PingSession(machine::Machine& machine, const PingSpec& spec, net::HardwareAddress station,
+    PingSession(machine::Machine& machine, const PingSpec& wanted, net::HardwareAddress station,
                 std::ostream& out);
     ~PingSession();
     PingSession(const PingSession&) = delete;

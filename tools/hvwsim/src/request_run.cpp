@@ -19,16 +19,16 @@ std::string HexLine(const std::vector<UCHAR>& bytes) {
     return text;
 }
 
-void Print(const RequestSpec& spec, const ndis::RequestCompletion& done,
+void Print(const RequestSpec& wanted, const ndis::RequestCompletion& done,
            const std::vector<UCHAR>& sent, sim::Microseconds at, std::ostream& out) {
-    out << "request " << (spec.set ? "set " : "query ") << OidName(spec.oid) << " length "
-        << spec.length << " at " << at << " us: " << StatusName(done.status)
-        << (spec.set ? ", read " : ", written ") << done.bytes_done << ", needed "
+    out << "request " << (wanted.set ? "set " : "query ") << OidName(wanted.oid) << " length "
+        << wanted.length << " at " << at << " us: " << StatusName(done.status)
+        << (wanted.set ? ", read " : ", written ") << done.bytes_done << ", needed "
         << done.bytes_needed;
-    if (!spec.set && !done.data.empty()) {
+    if (!wanted.set && !done.data.empty()) {
         out << ", answer" << HexLine(done.data);
     }
-    if (spec.set && done.buffer != sent) {
+    if (wanted.set && done.buffer != sent) {
         out << ", buffer now" << HexLine(done.buffer);
     }
     out << '\n';
@@ -52,25 +52,25 @@ void MakeRequests(machine::Machine& machine, const std::vector<RequestSpec>& req
         return a.at_us.value_or(0) < b.at_us.value_or(0);
     });
     ndis::ProtocolBinding& binding = machine.Host().Binding(station->adapter);
-    for (const RequestSpec& spec : ordered) {
-        if (spec.at_us) {
-            machine.Scheduler().RunUntil(*spec.at_us);
+    for (const RequestSpec& wanted : ordered) {
+        if (wanted.at_us) {
+            machine.Scheduler().RunUntil(*wanted.at_us);
         }
-        std::vector<UCHAR> buffer(spec.length, 0);
-        std::copy(spec.bytes.begin(), spec.bytes.end(), buffer.begin());
+        std::vector<UCHAR> buffer(wanted.length, 0);
+        std::copy(wanted.bytes.begin(), wanted.bytes.end(), buffer.begin());
         const std::size_t before = binding.RequestCompletions().size();
         const sim::Microseconds at = machine.Scheduler().Now();
-        if (spec.set) {
-            binding.Set(spec.oid, buffer);
+        if (wanted.set) {
+            binding.Set(wanted.oid, buffer);
         } else {
-            binding.Query(spec.oid, buffer);
+            binding.Query(wanted.oid, buffer);
         }
         machine.Scheduler().RunUntil(machine.Scheduler().Now());
         if (binding.RequestCompletions().size() == before) {
-            out << "request " << OidName(spec.oid) << ": not answered\n";
+            out << "request " << OidName(wanted.oid) << ": not answered\n";
             continue;
         }
-        Print(spec, binding.RequestCompletions().back(), buffer, at, out);
+        Print(wanted, binding.RequestCompletions().back(), buffer, at, out);
     }
 }
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "machine/machine.h"
-#include "request_spec.h"
+#include "request_option.h"
 
 namespace hvw::hvwsim {
 

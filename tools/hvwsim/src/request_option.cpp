@@ -1,4 +1,4 @@
-#include "request_spec.h"
+#include "request_option.h"
 
 #include <sstream>
 
@@ -72,10 +72,10 @@ std::variant<RequestSpec, std::string> ParseRequestSpec(const std::string& text)
     for (std::string word; words >> word;) {
         parts.push_back(word);
     }
-    RequestSpec spec;
+    RequestSpec wanted;
     if (!parts.empty() && parts.back().starts_with('@')) {
-        spec.at_us = ParseSeconds(parts.back().substr(1));
-        if (!spec.at_us) {
+        wanted.at_us = ParseSeconds(parts.back().substr(1));
+        if (!wanted.at_us) {
             return "--request time '" + parts.back() + "' is not seconds";
         }
         parts.pop_back();
@@ -83,30 +83,30 @@ std::variant<RequestSpec, std::string> ParseRequestSpec(const std::string& text)
     if (parts.size() < 3 || parts.size() > 4 || (parts[0] != "query" && parts[0] != "set")) {
         return "--request takes \"query|set OID LENGTH [HEXBYTES] [@SECONDS]\", not '" + text + "'";
     }
-    spec.set = parts[0] == "set";
+    wanted.set = parts[0] == "set";
     const std::optional<std::uint32_t> oid =
         parts[1].starts_with("OID_") ? OidByName(parts[1]) : Number(parts[1]);
     if (!oid) {
         return "--request: unknown OID '" + parts[1] + "'";
     }
-    spec.oid = *oid;
+    wanted.oid = *oid;
     const std::optional<std::uint32_t> length = Number(parts[2]);
     if (!length || *length > kLongestBuffer) {
         return "--request: length '" + parts[2] + "' is not a number up to 65536";
     }
-    spec.length = *length;
+    wanted.length = *length;
     if (parts.size() == 4) {
         const auto bytes = HexBytes(parts[3]);
         if (!bytes) {
             return "--request: '" + parts[3] + "' is not hex bytes";
         }
-        if (bytes->size() > spec.length) {
+        if (bytes->size() > wanted.length) {
             return "--request: " + std::to_string(bytes->size()) + " bytes do not fit length " +
-                   std::to_string(spec.length);
+                   std::to_string(wanted.length);
         }
-        spec.bytes = *bytes;
+        wanted.bytes = *bytes;
     }
-    return spec;
+    return wanted;
 }
 
 }  // namespace hvw::hvwsim
