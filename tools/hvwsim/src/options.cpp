@@ -162,37 +162,6 @@ const OptionEntry* FindOption(std::string_view name) {
 
 }  // namespace
 
-// Seconds with up to six decimals, as whole microseconds.
-std::optional<std::uint64_t> ParseSeconds(const std::string& text) {
-    constexpr std::uint64_t kMaxSeconds = 100'000'000;
-    std::uint64_t seconds = 0;
-    std::uint64_t fraction = 0;
-    std::size_t i = 0;
-    std::size_t whole_digits = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++whole_digits) {
-        seconds = seconds * 10 + static_cast<std::uint64_t>(text[i] - '0');
-        if (seconds > kMaxSeconds) {
-            return std::nullopt;
-        }
-    }
-    std::size_t fraction_digits = 0;
-    if (i < text.size() && text[i] == '.') {
-        for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++fraction_digits) {
-            if (fraction_digits == 6) {
-                return std::nullopt;
-            }
-            fraction = fraction * 10 + static_cast<std::uint64_t>(text[i] - '0');
-        }
-    }
-    if (i != text.size() || whole_digits + fraction_digits == 0) {
-        return std::nullopt;
-    }
-    for (; fraction_digits < 6; ++fraction_digits) {
-        fraction *= 10;
-    }
-    return seconds * 1'000'000 + fraction;
-}
-
 ParseResult ParseOptions(const std::vector<std::string>& args) {
     ParseResult result;
     std::vector<const OptionEntry*> seen;

@@ -41,7 +41,5 @@ struct ParseResult {
 // Options are "--name", or "--name VALUE" / "--name=VALUE" for those that take a value.
 ParseResult ParseOptions(const std::vector<std::string>& args);
 std::string UsageText();
-// Seconds with up to six decimals, as whole microseconds.
-std::optional<std::uint64_t> ParseSeconds(const std::string& text);
 
 }  // namespace hvw::hvwsim

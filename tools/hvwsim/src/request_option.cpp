@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "number_text.h"
 #include "options.h"
 #include "request_names.h"
 
