@@ -17,18 +17,13 @@
 #include "hvxwnds/ibss.h"
 #include "machine/machine.h"
 #include "rx_frame_descriptor.h"
+#include "verifier_abort.h"
 
 namespace {
 
-constexpr DWORD kTxRates[] = {15, 1, 2, 4, 8, 3};
+using hvw::fuzzing::Complain;
 
-void Complain(const hvw::machine::Machine& machine, const char* what) {
-    std::fprintf(stderr, "%s\n", what);
-    for (const hvw::ndis::Violation& violation : machine.Host().Violations()) {
-        std::fprintf(stderr, "ndis verifier: %s\n", violation.what.c_str());
-    }
-    std::abort();
-}
+constexpr DWORD kTxRates[] = {15, 1, 2, 4, 8, 3};
 
 void CheckPeers(const hvw::machine::Machine& machine, const hvxwnds::IbssState& ibss) {
     if (ibss.ibss_default_basic_rate == 0 || ibss.ibss_default_basic_rate > 0x7F) {

@@ -16,8 +16,11 @@
 #include "hvxwnds/driver_package.h"
 #include "hvxwnds/parameters.h"
 #include "machine/machine.h"
+#include "verifier_abort.h"
 
 namespace {
+
+using hvw::fuzzing::Complain;
 
 using hvw::win32::WindowsVersion;
 
@@ -64,14 +67,6 @@ std::vector<std::string> ParameterNames() {
         }
     }
     return names;
-}
-
-void Complain(const hvw::machine::Machine& machine, const char* what) {
-    std::fprintf(stderr, "%s\n", what);
-    for (const hvw::ndis::Violation& violation : machine.Host().Violations()) {
-        std::fprintf(stderr, "ndis verifier: %s\n", violation.what.c_str());
-    }
-    std::abort();
 }
 
 }  // namespace

@@ -15,16 +15,11 @@
 #include "hvxwnds/info_frame_handler.h"
 #include "info_frames.h"
 #include "machine/machine.h"
+#include "verifier_abort.h"
 
 namespace {
 
-void Complain(const hvw::machine::Machine& machine, const char* what) {
-    std::fprintf(stderr, "%s\n", what);
-    for (const hvw::ndis::Violation& violation : machine.Host().Violations()) {
-        std::fprintf(stderr, "ndis verifier: %s\n", violation.what.c_str());
-    }
-    std::abort();
-}
+using hvw::fuzzing::Complain;
 
 }  // namespace
 

@@ -18,16 +18,11 @@
 #include "hvxwnds/driver_package.h"
 #include "machine/machine.h"
 #include "ndis/ndis_oids.h"
+#include "verifier_abort.h"
 
 namespace {
 
-void Complain(const hvw::machine::Machine& machine, const char* what) {
-    std::fprintf(stderr, "%s\n", what);
-    for (const hvw::ndis::Violation& violation : machine.Host().Violations()) {
-        std::fprintf(stderr, "ndis verifier: %s\n", violation.what.c_str());
-    }
-    std::abort();
-}
+using hvw::fuzzing::Complain;
 
 std::uint32_t Take32(const std::uint8_t* data) {
     return data[0] | (data[1] << 8) | (data[2] << 16) | (std::uint32_t{data[3]} << 24);

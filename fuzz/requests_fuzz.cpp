@@ -18,20 +18,15 @@
 #include "little_endian.h"
 #include "machine/machine.h"
 #include "ndis/ndis_oids.h"
+#include "verifier_abort.h"
 
 namespace {
+
+using hvw::fuzzing::Complain;
 
 using hvw::machine::Machine;
 using hvw::machine::Station;
 using hvw::ndis::ProtocolBinding;
-
-[[noreturn]] void Complain(const Machine& machine, const char* what) {
-    std::fprintf(stderr, "%s\n", what);
-    for (const hvw::ndis::Violation& violation : machine.Host().Violations()) {
-        std::fprintf(stderr, "ndis verifier: %s\n", violation.what.c_str());
-    }
-    std::abort();
-}
 
 // Runs the request to its answer and checks it.
 void Answer(Machine& machine, const Station& station, bool set, ULONG oid, std::vector<UCHAR> data,

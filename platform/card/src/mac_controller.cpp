@@ -58,7 +58,7 @@ struct MacController::Parts {
     CommandEngine engine;
     RegisterFile registers;
     CardBusDevice bus_device;
-    CardInspection inspection;
+    CardReadout inspection;
     CardFirmware firmware;
 };
 
@@ -75,7 +75,7 @@ bus::Device& MacController::BusDevice() {
     return parts_->bus_device;
 }
 
-const CardInspection& MacController::Inspect() const {
+const CardReadout& MacController::Inspect() const {
     return parts_->inspection;
 }
 

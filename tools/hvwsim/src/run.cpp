@@ -99,7 +99,7 @@ std::vector<std::string> PeersOf(const machine::Machine& machine, const machine:
 void PrintStationDump(const machine::Machine& machine, const machine::Station& station, Dump dump,
                       std::ostream& out) {
     const std::string section = LabelOf(machine, station).section;
-    const card::CardInspection& card = station.card.Inspect();
+    const card::CardReadout& card = station.card.Inspect();
     switch (dump.kind) {
         case DumpKind::kRecords:
             PrintLines("records" + section, card::RecordDumpLines(card.Records()), out);

@@ -30,7 +30,7 @@ class CardFirmware {
     void SetRecord(std::uint16_t rid, std::vector<std::uint16_t> words);
     void RemoveRecord(std::uint16_t rid);
 
-    // Card memory from `address` on, as CardInspection::Memory reads it; the non-volatile memory
+    // Card memory from `address` on, as CardReadout::Memory reads it; the non-volatile memory
     // by its programming addresses or read view, bit 31 its second window.
     void PresetMemory(std::uint32_t address, std::span<const std::uint8_t> bytes);
 

@@ -43,8 +43,8 @@
 #include "air/medium.h"
 #include "bus/device.h"
 #include "card/card_firmware.h"
-#include "card/card_inspection.h"
 #include "card/card_profile.h"
+#include "card/card_readout.h"
 #include "card/controller_types.h"
 #include "card/fault_knobs.h"
 #include "card/link_event.h"
@@ -73,7 +73,7 @@ class MacController {
     bus::Device& BusDevice();
 
     // What only tests and hvwsim reach.
-    const CardInspection& Inspect() const;
+    const CardReadout& Inspect() const;
     CardFirmware& Firmware();
     FaultKnobs& Faults();
     // A frame as the controller received it, descriptor and body, announced to the host with

@@ -22,11 +22,11 @@ class PortState;
 class RecordStore;
 class RegisterFile;
 
-class CardInspection {
+class CardReadout {
   public:
-    CardInspection(const CommandEngine& engine, const RegisterFile& registers,
-                   const EventRegisters& events, const BufferMemory& buffers, const PortState& port,
-                   const RecordStore& records, const CardMemory& memory, const AuxPort& aux)
+    CardReadout(const CommandEngine& engine, const RegisterFile& registers,
+                const EventRegisters& events, const BufferMemory& buffers, const PortState& port,
+                const RecordStore& records, const CardMemory& memory, const AuxPort& aux)
         : engine_(engine),
           registers_(registers),
           events_(events),
