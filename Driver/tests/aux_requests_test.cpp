@@ -123,22 +123,7 @@ TEST_P(AuxRequests, FlashWriteRefusesWhatTheDownloadBufferCannotTake) {
 
 INSTANTIATE_TEST_SUITE_P(AccessModes, AuxRequests,
                          ::testing::Values(IsaProfile(), BridgeProfile(), MemoryMappedProfile()),
-                         [](const auto& info) {
-                             switch (info.param.Attachment()) {
-                                 case hvw::card::CardAttachment::kIoPorts:
-                                     return "IoPorts";
-                                 case hvw::card::CardAttachment::kBridge:
-                                     return "Bridge";
-                                 default:
-                                     return "Memory";
-                             }
-                         });
-
-hvw::card::CardProfile OfGeneration(std::uint16_t generation) {
-    hvw::card::CardProfile profile = BridgeProfile();
-    profile.mac_identity.major = generation;
-    return profile;
-}
+                         AttachmentName);
 
 class ProductionDataRequests : public ::testing::TestWithParam<std::uint16_t> {
   protected:

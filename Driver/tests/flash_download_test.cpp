@@ -128,16 +128,7 @@ TEST_P(FlashDownload, AProgramRecordCarriesItsAddressAndLength) {
 
 INSTANTIATE_TEST_SUITE_P(AccessModes, FlashDownload,
                          ::testing::Values(IsaProfile(), BridgeProfile(), MemoryMappedProfile()),
-                         [](const auto& info) {
-                             switch (info.param.Attachment()) {
-                                 case hvw::card::CardAttachment::kIoPorts:
-                                     return "IoPorts";
-                                 case hvw::card::CardAttachment::kBridge:
-                                     return "Bridge";
-                                 default:
-                                     return "Memory";
-                             }
-                         });
+                         AttachmentName);
 
 // A firmware that never told where its download buffer is: the buffer's place is unknown, so
 // no block with data goes out; an empty one writes nothing there and still does.

@@ -63,12 +63,6 @@ WORD SrecCatCrc16(const std::string& srec_cat, const Bytes& bytes) {
     return crc.size() == 2 ? LoadLe16(reinterpret_cast<const UCHAR*>(crc.data())) : 0;
 }
 
-hvw::card::CardProfile OfGeneration(std::uint16_t generation) {
-    hvw::card::CardProfile profile = BridgeProfile();
-    profile.mac_identity.major = generation;
-    return profile;
-}
-
 // The commands written since `from`, record reads left out.
 std::vector<hvw::card::IssuedCommand> CommandsAfter(const TestMachine& machine, std::size_t from) {
     std::vector<hvw::card::IssuedCommand> commands;

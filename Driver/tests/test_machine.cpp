@@ -32,6 +32,23 @@ CardProfile PcmciaProfile() {
     return profile;
 }
 
+CardProfile OfGeneration(std::uint16_t generation) {
+    CardProfile profile = BridgeProfile();
+    profile.mac_identity.major = generation;
+    return profile;
+}
+
+std::string AttachmentName(const ::testing::TestParamInfo<CardProfile>& info) {
+    switch (info.param.Attachment()) {
+        case hvw::card::CardAttachment::kIoPorts:
+            return "IoPorts";
+        case hvw::card::CardAttachment::kBridge:
+            return "Bridge";
+        default:
+            return "Memory";
+    }
+}
+
 TestMachine::TestMachine(CardProfile profile, hvw::win32::WindowsVersion family)
     : machine(family, DriverPackage()),
       station(machine.AddStation(profile)),

@@ -22,6 +22,10 @@ hvw::card::CardProfile BridgeProfile();        // PCI, access mode 1
 hvw::card::CardProfile MemoryMappedProfile();  // PCI, access mode 2
 hvw::card::CardProfile IsaProfile();           // access mode 0
 hvw::card::CardProfile PcmciaProfile();        // access mode 0
+// The bridged card with a controller of that generation (1 or 2).
+hvw::card::CardProfile OfGeneration(std::uint16_t generation);
+// A test name for a profile by how the card sits on the bus: "IoPorts", "Bridge" or "Memory".
+std::string AttachmentName(const ::testing::TestParamInfo<hvw::card::CardProfile>& info);
 
 class TestMachine {
   public:
