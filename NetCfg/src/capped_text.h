@@ -4,11 +4,10 @@
 
 #include <string>
 
+#include "hvxwcfg/config_values.h"
 #include "win32/types.h"
 
 namespace hvxwcfg {
-
-inline constexpr std::size_t kMaxReadTextLength = 127;
 
 // HKEY_LOCAL_MACHINE\`key`, value `name`, cut to kMaxReadTextLength characters; false (and
 // `text` as it was) when the value cannot be read.

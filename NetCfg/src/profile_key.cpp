@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cctype>
 
-#include "hvxwcfg/config_page_fields.h"
-
 namespace hvxwcfg {
 
 bool IsProfileName(std::string_view name) {

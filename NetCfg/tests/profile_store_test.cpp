@@ -325,6 +325,19 @@ TEST_F(ProfileStoreTest, ANewProfileStartsAsACopyOfTheDriverKey) {
     EXPECT_EQ(Text("ProfileName"), std::string("Copy\0", 5));
 }
 
+// The WEP page keeps its values in the same keys; a configuration save leaves them.
+TEST_F(ProfileStoreTest, ASaveLeavesTheWepValuesOfAProfile) {
+    StoreProfiles({"Home", "Work"});
+    registry.PutString(kProfiles + R"(\Work)", "WepReq", "6");
+    registry.PutString(kProfiles + R"(\Work)", "DefaultKeyId", "2");
+    page.Open(kKey);
+    page.Pick(1);
+    page.Ok();
+    EXPECT_EQ(ProfileText("Work", "WepReq"), "6");
+    EXPECT_EQ(ProfileText("Work", "DefaultKeyId"), "2");
+    EXPECT_EQ(registry.Values(kProfiles + R"(\Work)").size(), 9u);
+}
+
 TEST_F(ProfileStoreTest, LeavingThePageSettlesAPendingName) {
     StoreList({"A", "B"});
     page.Open(kKey);

@@ -15,10 +15,6 @@ namespace hvxwcfg {
 // The page keeps at most this many profile names, whatever "MaxProfiles" says.
 inline constexpr UINT kProfileNameSlots = 32;
 
-// Names are written as their key names would be: cut to this many characters, so that what is
-// read back is the name that was saved.
-inline constexpr std::size_t kMaxProfileNameLength = 127;
-
 // Values at construction are the page's.
 struct ConfigPageFields {
     // HKEY_LOCAL_MACHINE-relative path of the adapter's driver key; none before the first load.

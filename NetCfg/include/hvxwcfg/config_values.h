@@ -12,6 +12,8 @@ namespace hvxwcfg {
 
 // "TxRate" by rateIndex: rate masks (1, 2, 5.5 and 11 Mbit/s as bits 0..3).
 inline constexpr std::array<DWORD, 6> kTxRateValues{1, 2, 3, 4, 8, 15};
+// Texts read back (profile names, SSID, station name) are cut to this many characters.
+inline constexpr std::size_t kMaxReadTextLength = 127;
 // The longest SSID written: the driver's desired network name holds 32 characters.
 inline constexpr std::size_t kMaxSsidLength = 32;
 

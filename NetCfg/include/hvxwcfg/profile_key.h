@@ -6,7 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include "hvxwcfg/config_values.h"
+
 namespace hvxwcfg {
+
+// Names are kept as long as a read gives them back, so that a saved name finds its key again.
+inline constexpr std::size_t kMaxProfileNameLength = kMaxReadTextLength;
 
 // Below HKEY_LOCAL_MACHINE: the list of names and one sub-key per profile.
 inline constexpr const char* kProfilesKey = R"(Software\Halvex Corporation\HVW2410A\Profiles)";
