@@ -64,15 +64,14 @@ std::string WithoutMnemonics(std::string_view text) {
 
 std::string Describe(const DialogItem& item) {
     std::string name = "control " + std::to_string(item.id);
-    if (const auto* text = std::get_if<std::string>(&item.text); text && !text->empty()) {
-        name += " \"" + *text + "\"";
+    if (!item.text.IsOrdinal() && !item.text.Name().empty()) {
+        name += " \"" + item.text.Name() + "\"";
     }
     return name;
 }
 
 bool IsClass(const DialogItem& item, WORD atom) {
-    const auto* ordinal = std::get_if<WORD>(&item.window_class);
-    return ordinal && *ordinal == atom;
+    return item.window_class == win32::NameOrOrdinal(atom);
 }
 
 bool IsGroupBox(const DialogItem& item) {
@@ -119,8 +118,8 @@ int LinesOf(std::string_view text, int width) {
 
 // Whether the text fits, for the controls that show their text themselves.
 bool TextFits(const DialogItem& item) {
-    const auto* raw = std::get_if<std::string>(&item.text);
-    if (!raw || raw->empty()) {
+    const std::string* raw = &item.text.Name();
+    if (item.text.IsOrdinal() || raw->empty()) {
         return true;
     }
     const DialogRect& r = item.rect;
