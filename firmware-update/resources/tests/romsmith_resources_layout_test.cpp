@@ -15,6 +15,8 @@ TEST(RomsmithResourcesLayout, EveryDialogIsLaidOutWithoutFaults) {
     for (const auto& [name, dialog] : module.Dialogs()) {
         EXPECT_EQ(hvw::resource_checks::LayoutFaults(dialog), std::vector<std::string>{})
             << "dialog " << name;
+        EXPECT_EQ(hvw::resource_checks::MnemonicFaults(dialog), std::vector<std::string>{})
+            << "dialog " << name;
         EXPECT_EQ(dialog.font.has_value(), (dialog.style & DS_SETFONT) != 0) << name;
     }
 }

@@ -21,6 +21,8 @@ TEST(HvxwresLayout, EveryTemplateIsLaidOutWithoutFaults) {
     const win32::ResourceModule module = BuildHvxwresModule();
     for (const auto& [name, dialog] : module.Dialogs()) {
         EXPECT_EQ(LayoutFaults(dialog), std::vector<std::string>{}) << "template " << name;
+        EXPECT_EQ(resource_checks::MnemonicFaults(dialog), std::vector<std::string>{})
+            << "template " << name;
         EXPECT_EQ(dialog.font.has_value(), (dialog.style & DS_SETFONT) != 0) << "template " << name;
     }
 }

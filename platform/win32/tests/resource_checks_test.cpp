@@ -81,6 +81,21 @@ TEST(LayoutFaultsTest, FindsOverlapsControlsOutsideAndTextsThatDoNotFit) {
     EXPECT_EQ(LayoutFaults(Sample({AutoCheckBox("Remember me", 1001, 0, 0, 45, 10)})).size(), 1u);
 }
 
+TEST(MnemonicFaultsTest, EachMnemonicReachesOneControl) {
+    EXPECT_TRUE(
+        MnemonicFaults(Sample({LText("&Name:", IDC_STATIC, 0, 0, 30, 8), EditText(1, 30, 0, 60, 12),
+                               PushButton("&OK && more", IDOK, 0, 20, 40, 14)}))
+            .empty());
+    // Two texts on 'n', and a label with nothing focusable after it.
+    EXPECT_EQ(
+        MnemonicFaults(Sample({LText("&Name:", IDC_STATIC, 0, 0, 30, 8), EditText(1, 30, 0, 60, 12),
+                               PushButton("&Next", 2, 0, 20, 40, 14),
+                               LText("&Last:", IDC_STATIC, 0, 40, 30, 8)})),
+        (std::vector<std::string>{
+            "control 2 \"&Next\": its mnemonic is taken",
+            "control -1 \"&Last:\": no control follows it to take the focus"}));
+}
+
 TEST(RadioGroupFaultsTest, AGroupHoldsOnlyItsRadioButtons) {
     const DialogTemplate dialog = Sample({
         AutoRadioButton("A", 1, 0, 0, 20, 10, WS_GROUP),
