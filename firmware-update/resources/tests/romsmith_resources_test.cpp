@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "resource_checks/module_checks.h"
 #include "romsmith/firmware_image.h"
 #include "romsmith/firmware_info.h"
 #include "romsmith/plug_list.h"
@@ -184,6 +185,10 @@ TEST_F(RomsmithResourcesTest, TheStringTableHoldsTheSystemMenuVersionAndToolTips
         // The tip buffer holds 511 characters.
         EXPECT_LE(found->size(), 511u);
     }
+}
+
+TEST_F(RomsmithResourcesTest, NoResourceIsThereTwice) {
+    EXPECT_EQ(hvw::resource_checks::DuplicateFaults(module_), std::vector<std::string>{});
 }
 
 // The shell counts icon groups in file order: index 2 must be the .hex icon, 3 the .pda one.

@@ -10,6 +10,7 @@
 
 #include "hvxwres/hvxwres_module.h"
 #include "resource_checks/layout_checks.h"
+#include "resource_checks/module_checks.h"
 #include "win32/dialog_command_ids.h"
 #include "win32/resource_styles.h"
 
@@ -264,6 +265,10 @@ TEST_F(HvxwresTest, EveryPictureIsRectangularAndDrawnInThePalette) {
             }
         }
     }
+}
+
+TEST_F(HvxwresTest, NoResourceIsThereTwice) {
+    EXPECT_EQ(resource_checks::DuplicateFaults(module_), std::vector<std::string>{});
 }
 
 TEST_F(HvxwresTest, TheLibraryCarriesItsVersion) {

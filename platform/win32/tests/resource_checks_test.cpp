@@ -2,6 +2,7 @@
 
 #include "resource_checks/format_checks.h"
 #include "resource_checks/layout_checks.h"
+#include "resource_checks/module_checks.h"
 #include "win32/resource_script.h"
 
 namespace hvw::resource_checks {
@@ -109,6 +110,19 @@ TEST(RadioGroupFaultsTest, AGroupHoldsOnlyItsRadioButtons) {
     // The edit after D has no WS_GROUP, so the second group runs into it.
     EXPECT_EQ(RadioGroupFaults(dialog, {3, 4}).size(), 2u);
     EXPECT_EQ(RadioGroupFaults(dialog, {2}).size(), 1u);
+}
+
+TEST(DuplicateFaultsTest, FindsANameOrStringIdGivenTwice) {
+    ResourceModule module("SAMPLE.DLL");
+    module.AddDialog(WORD{100}, Dialog(0, 0, 10, 10));
+    module.AddIcon(std::string("Logo"), IconGroup{"one", {}});
+    module.AddStrings({{7, "seven"}});
+    EXPECT_TRUE(DuplicateFaults(module).empty());
+    module.AddDialog(WORD{101}, Dialog(0, 0, 10, 10));
+    module.AddIcon(std::string("LOGO"), IconGroup{"two", {}});
+    module.AddStrings({{7, "again"}});
+    EXPECT_EQ(DuplicateFaults(module), (std::vector<std::string>{"icon \"LOGO\" is there twice",
+                                                                 "string 7 is there twice"}));
 }
 
 }  // namespace
