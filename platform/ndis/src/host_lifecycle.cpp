@@ -8,6 +8,8 @@
 namespace hvw::ndis {
 namespace {
 
+constexpr ULONG kAdapterNameTag = 0x6D4E644E;  // "NdNm": NDIS's copy of an adapter's name
+
 UCHAR HighestMinorVersion(WindowsVersion family) {
     return family == WindowsVersion::kWindowsXp ? 1 : 0;
 }
@@ -26,6 +28,9 @@ Host::Host(sim::Scheduler& scheduler, win32::Registry& registry, bus::Bus& bus,
       io_(bus, [this](std::string what) { Complain(0, std::move(what)); }) {}
 
 Host::~Host() {
+    for (auto& [handle, adapter] : adapters_) {
+        WithdrawDevice(*adapter);
+    }
     for (auto& [handle, timer] : timers_) {
         if (timer.event) {
             scheduler_.Cancel(*timer.event);
@@ -50,6 +55,31 @@ AdapterState* Host::Adapter(NDIS_HANDLE handle) {
 const AdapterState* Host::FindAdapter(NDIS_HANDLE handle) const {
     const auto found = adapters_.find(handle);
     return found == adapters_.end() ? nullptr : found->second.get();
+}
+
+NDIS_HANDLE Host::AdapterOfContext(const void* context) const {
+    for (const auto& [handle, adapter] : adapters_) {
+        if (context && adapter->context == context && !adapter->halted) {
+            return handle;
+        }
+    }
+    return 0;
+}
+
+void Host::SubmitAsHandler(NDIS_HANDLE handle, std::function<void(bool running)> call) {
+    AdapterState* adapter = Adapter(handle);
+    if (!adapter) {
+        call(false);
+        return;
+    }
+    adapter->work.Submit([this, handle, call = std::move(call)] {
+        AdapterState* state = Adapter(handle);
+        if (!IsRunning(handle)) {
+            call(false);
+            return;
+        }
+        CallHandler(*state, [&] { call(true); });
+    });
 }
 
 AdapterState* Host::AdapterOfConfigurationContext(NDIS_HANDLE context) {
@@ -113,6 +143,8 @@ NDIS_HANDLE Host::AddAdapter(AdapterDescription description, NDIS_STATUS* status
         adapter.halted = true;
         adapter.context = nullptr;
         CheckReleased(adapter, "after failed initialisation");
+    } else {
+        PublishDevice(adapter);
     }
     *status = result;
     return handle;
@@ -124,6 +156,7 @@ void Host::HaltAdapter(NDIS_HANDLE handle) {
         Complain(handle, "halt of an adapter that is not running");
         return;
     }
+    WithdrawDevice(*adapter);
     CallHandler(*adapter, [&] { miniport_->HaltHandler(adapter->context); });
     adapter->halted = true;
     adapter->context = nullptr;
@@ -181,6 +214,51 @@ void Host::RunAsHandler(NDIS_HANDLE handle, const std::function<void()>& call) {
         return;
     }
     CallHandler(*adapter, call);
+}
+
+void Host::PublishDevice(AdapterState& adapter) {
+    const std::string& name = adapter.description.name;
+    if (!objects_ || name.empty() || win32::IsWindows9x(family_)) {
+        return;
+    }
+    adapter.device = std::make_unique<AdapterDevice>(*this, adapter.handle);
+    if (objects_->CreateDevice("\\Device\\" + name, *adapter.device) != STATUS_SUCCESS) {
+        Complain(adapter.handle, "a device named " + name + " exists already");
+        adapter.device.reset();
+        return;
+    }
+    objects_->CreateSymbolicLink("\\DosDevices\\" + name, "\\Device\\" + name);
+}
+
+void Host::WithdrawDevice(AdapterState& adapter) {
+    if (!adapter.device) {
+        return;
+    }
+    const std::string& name = adapter.description.name;
+    objects_->DeleteSymbolicLink("\\DosDevices\\" + name);
+    objects_->DeleteDevice("\\Device\\" + name);
+    adapter.device.reset();
+}
+
+NDIS_STATUS Host::QueryAdapterName(NDIS_STRING* name, NDIS_HANDLE handle) {
+    AdapterState* adapter = Adapter(handle);
+    if (!adapter || adapter->description.name.empty()) {
+        return NDIS_STATUS_FAILURE;
+    }
+    const std::string text = "\\DEVICE\\" + adapter->description.name;
+    const auto bytes = static_cast<UINT>(2 * (text.size() + 1));
+    void* memory = nullptr;
+    if (bytes > 0xFFFF || pool_.Allocate(&memory, bytes, kAdapterNameTag) != NDIS_STATUS_SUCCESS) {
+        return NDIS_STATUS_RESOURCES;
+    }
+    auto* characters = static_cast<WCHAR*>(memory);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        characters[i] = static_cast<unsigned char>(text[i]);
+    }
+    characters[text.size()] = 0;
+    *name =
+        NDIS_STRING{static_cast<USHORT>(2 * text.size()), static_cast<USHORT>(bytes), characters};
+    return NDIS_STATUS_SUCCESS;
 }
 
 void Host::InitializeWrapper(NDIS_HANDLE* wrapper) {

@@ -12,13 +12,13 @@ namespace {
 // Answers every control code with the code itself; counts creates and closes.
 class EchoDevice : public DeviceObject {
   public:
-    NTSTATUS Create() override {
+    NTSTATUS Create(FileId) override {
         ++creates;
         return refuse ? STATUS_NO_SUCH_DEVICE : STATUS_SUCCESS;
     }
-    void Close() override { ++closes; }
-    NTSTATUS DeviceControl(ULONG code, const void*, ULONG, void* output, ULONG output_length,
-                           ULONG* returned) override {
+    void Close(FileId) override { ++closes; }
+    NTSTATUS DeviceControl(FileId, ULONG code, const void*, ULONG, void* output,
+                           ULONG output_length, ULONG* returned, ControlCompletion) override {
         if (output_length < sizeof code) {
             return 0xC0000023;  // buffer too small
         }
