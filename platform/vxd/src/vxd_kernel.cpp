@@ -53,10 +53,16 @@ std::string VxdKernel::ContextText(const void* context) const {
                         : std::string(context ? "unknown context" : "null");
 }
 
+void VxdKernel::Log(ServiceCall call) {
+    calls_.push_back(std::move(call));
+    if (watcher_) {
+        watcher_(calls_.back());
+    }
+}
+
 ULONG VxdKernel::LoaderVersion() {
     const ULONG version = knobs_.loader_missing ? 0 : 0x0400;
-    calls_.push_back(
-        {VXDLDR_DEVICE_ID, VXDLDR_GET_VERSION_SERVICE, "VXDLDR_Get_Version", {}, Hex(version)});
+    Log({VXDLDR_DEVICE_ID, VXDLDR_GET_VERSION_SERVICE, "VXDLDR_Get_Version", {}, Hex(version)});
     return version;
 }
 
@@ -68,19 +74,18 @@ VXD_RESULT VxdKernel::LoadDevice(LPCSTR file_name, ULONG flags) {
     } else {
         device_loaded_ = true;
     }
-    calls_.push_back({VXDLDR_DEVICE_ID,
-                      VXDLDR_LOAD_DEVICE_SERVICE,
-                      "VXDLDR_LoadDevice",
-                      {Quoted(file_name), Hex(flags)},
-                      Outcome(result)});
+    Log({VXDLDR_DEVICE_ID,
+         VXDLDR_LOAD_DEVICE_SERVICE,
+         "VXDLDR_LoadDevice",
+         {Quoted(file_name), Hex(flags)},
+         Outcome(result)});
     return result;
 }
 
 // A service of a device that is not loaded answers nothing useful: version 0, a failure.
 ULONG VxdKernel::DeviceVersion() {
     const ULONG version = device_loaded_ ? knobs_.device_version : 0;
-    calls_.push_back(
-        {HVXWIOC_DEVICE_ID, HVXWIOC_GET_VERSION_SERVICE, "HVXWIOC_Get_Version", {}, Hex(version)});
+    Log({HVXWIOC_DEVICE_ID, HVXWIOC_GET_VERSION_SERVICE, "HVXWIOC_Get_Version", {}, Hex(version)});
     return version;
 }
 
@@ -90,8 +95,7 @@ VXD_RESULT VxdKernel::RegisterAdapter(void* context, LPCSTR name, LPCSTR descrip
     if (device_loaded_ && !knobs_.refuse_registration && query) {
         result = {FALSE, device_.Register(context, name, description, query)};
     }
-    calls_.push_back(
-        {HVXWIOC_DEVICE_ID,
+    Log({HVXWIOC_DEVICE_ID,
          HVXWIOC_REGISTER_ADAPTER_SERVICE,
          "HVXWIOC_Register_Adapter",
          {ContextText(context), Quoted(name), Quoted(description), query ? "query entry" : "null"},
@@ -101,11 +105,11 @@ VXD_RESULT VxdKernel::RegisterAdapter(void* context, LPCSTR name, LPCSTR descrip
 
 void VxdKernel::DeregisterAdapter(ULONG handle) {
     device_.Deregister(handle);
-    calls_.push_back({HVXWIOC_DEVICE_ID,
-                      HVXWIOC_DEREGISTER_ADAPTER_SERVICE,
-                      "HVXWIOC_Deregister_Adapter",
-                      {Hex(handle)},
-                      {}});
+    Log({HVXWIOC_DEVICE_ID,
+         HVXWIOC_DEREGISTER_ADAPTER_SERVICE,
+         "HVXWIOC_Deregister_Adapter",
+         {Hex(handle)},
+         {}});
 }
 
 }  // namespace hvw::vxd

@@ -4,6 +4,7 @@
 // HVXWIOC device it loads (and its device "\\.\HVXWIOC" in the object namespace), a log of
 // every service call in order, and knobs for each way the calls can fail.
 
+#include <functional>
 #include <vector>
 
 #include "ndis/host.h"
@@ -36,6 +37,11 @@ class VxdKernel {
 
     VxdKnobs& Knobs() { return knobs_; }
     const std::vector<ServiceCall>& Calls() const { return calls_; }
+    // Called with each service call as it is logged, while its caller still runs: a test looks
+    // at the machine as the service saw it.
+    void WatchCalls(std::function<void(const ServiceCall&)> watcher) {
+        watcher_ = std::move(watcher);
+    }
     bool DeviceLoaded() const { return device_loaded_; }
     std::vector<Registration> Registrations() const { return device_.Registrations(); }
 
@@ -49,11 +55,13 @@ class VxdKernel {
 
   private:
     std::string ContextText(const void* context) const;
+    void Log(ServiceCall call);
 
     ndis::ObjectNamespace& objects_;
     ndis::NdisHost& host_;
     VxdKnobs knobs_;
     std::vector<ServiceCall> calls_;
+    std::function<void(const ServiceCall&)> watcher_;
     bool device_loaded_ = false;
     HvxwiocDevice device_;
 };
