@@ -50,6 +50,7 @@ class Machine {
     ndis::ObjectNamespace& Objects() { return objects_; }
     // The Windows 9x kernel's virtual devices; none on the NT family.
     vxd::VxdKernel* Vxd() { return vxd_.get(); }
+    const vxd::VxdKernel* Vxd() const { return vxd_.get(); }
 
     // Others on the air, for as long as the machine lives. Each access point bridges to its own
     // wired segment, empty until hosts are added to it.
