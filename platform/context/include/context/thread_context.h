@@ -13,13 +13,17 @@ class Registry;
 namespace hvw::ndis {
 class Host;
 }
+namespace hvw::vxd {
+class VxdKernel;
+}
 
 namespace hvw::context {
 
 // The machine's pieces a thread reaches without naming them.
 struct MachinePart {
     win32::Registry* registry = nullptr;
-    ndis::Host* ndis_host = nullptr;  // set while that host runs its driver
+    ndis::Host* ndis_host = nullptr;       // set while that host runs its driver
+    vxd::VxdKernel* vxd_kernel = nullptr;  // Windows 9x: set with the NDIS host
 };
 
 // What Windows keeps per thread.
