@@ -37,7 +37,8 @@ Machine::Machine(std::unique_ptr<sim::Scheduler> own_clock, sim::Scheduler* shar
       air_(shared_air ? *shared_air : *own_air_),
       version_(version),
       driver_(std::move(driver)),
-      host_(scheduler_, registry_, bus_, version) {
+      host_(scheduler_, registry_, bus_, version),
+      user_(scheduler_, registry_, version) {
     AddDefaultRegistry(registry_, version_);
     for (const ULONG tag : driver_.wiped_pool_tags) {
         host_.RequireWipeOnFree(tag);
