@@ -27,6 +27,7 @@
 namespace hvw::win32 {
 
 class Registry;
+class ShellSide;
 
 class UserSide {
   public:
@@ -60,6 +61,11 @@ class UserSide {
     ScreenLog& Screen() { return screen_; }
     const ScreenLog& Screen() const { return screen_; }
 
+    // The shell's part of the machine (win32/shell_side.h): null until the machine attaches
+    // one, which must outlive the user side.
+    void AttachShell(ShellSide& shell) { shell_ = &shell; }
+    ShellSide* Shell() const { return shell_; }
+
     // For the platform.
     Process& Owner() { return *owner_; }
     NamedObjects& Names() { return names_; }
@@ -83,6 +89,7 @@ class UserSide {
     std::map<std::string, Program> programs_;  // by upper-case file name
     ModuleTable modules_;
     ScreenLog screen_;
+    ShellSide* shell_ = nullptr;
     DWORD next_id_ = 0x40;
     DWORD next_ring0_handle_ = 0xC1000000;
     std::shared_ptr<Process> owner_;
