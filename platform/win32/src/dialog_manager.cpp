@@ -105,6 +105,19 @@ LRESULT DefaultDialogHandling(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
                 SetFocus(first);
             }
             return 0;
+        case WM_ACTIVATE:
+            // The focus leaves with the dialog and comes back to where it was.
+            if (state && LOWORD(wParam) == WA_INACTIVE) {
+                const HWND focus = TheDesktop().Focus();
+                state->saved_focus = IsChild(hwnd, focus) ? focus : 0;
+            } else if (state && !IsChild(hwnd, TheDesktop().Focus())) {
+                const HWND back = IsWindow(state->saved_focus) ? state->saved_focus
+                                                               : GetNextDlgTabItem(hwnd, 0, FALSE);
+                if (back) {
+                    SetFocus(back);
+                }
+            }
+            return 0;
         case WM_CTLCOLORMSGBOX:
         case WM_CTLCOLOREDIT:
         case WM_CTLCOLORLISTBOX:

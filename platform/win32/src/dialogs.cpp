@@ -51,7 +51,7 @@ bool MakeItem(HWND dialog, const hvw::win32::DialogItem& item, int base_x, int b
     const RECT rect = ToPixels(item.rect, base_x, base_y);
     const HWND control = hvw::win32::CreateWindowRecord(
         {item.ex_style, ClassOf(item.window_class), text, item.style | WS_CHILD, rect, dialog,
-         static_cast<HMENU>(static_cast<WORD>(item.id)), 0, nullptr, UnitsRect(item.rect)});
+         static_cast<HMENU>(item.id), 0, nullptr, UnitsRect(item.rect)});
     if (!control) {
         return false;
     }

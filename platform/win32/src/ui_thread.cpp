@@ -78,11 +78,22 @@ void UiThread::HandleSentMessages() {
     }
 }
 
+MSG UiThread::Addressed(const MSG& message) const {
+    if (message.hwnd || message.message < WM_KEYDOWN || message.message > WM_SYSKEYUP) {
+        return message;
+    }
+    // Keys typed go to the window that has the focus when they are read.
+    MSG addressed = message;
+    const Window* focus = desktop_.Find(desktop_.Focus());
+    addressed.hwnd = focus && focus->thread == this ? focus->handle : active_;
+    return addressed;
+}
+
 std::optional<MSG> UiThread::TakeFrom(std::deque<MSG>& queue, const MessageFilter& filter,
                                       bool remove) {
     for (auto at = queue.begin(); at != queue.end(); ++at) {
-        if (filter.Takes(desktop_, *at)) {
-            const MSG message = *at;
+        const MSG message = Addressed(*at);
+        if (filter.Takes(desktop_, message)) {
             if (remove) {
                 queue.erase(at);
             }
@@ -124,13 +135,6 @@ std::optional<MSG> UiThread::Take(const MessageFilter& filter, bool remove) {
             quit_code_.reset();
         }
         return quit;
-    }
-    // Keys typed go to the window that has the focus now.
-    for (MSG& typed : input_) {
-        if (!typed.hwnd && typed.message >= WM_KEYDOWN && typed.message <= WM_SYSKEYUP) {
-            const Window* focus = desktop_.Find(desktop_.Focus());
-            typed.hwnd = focus && focus->thread == this ? focus->handle : active_;
-        }
     }
     if (std::optional<MSG> input = TakeFrom(input_, filter, remove)) {
         if (remove && IsKeyMessage(input->message)) {

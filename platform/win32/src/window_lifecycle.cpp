@@ -89,6 +89,7 @@ HWND CreateWindowRecord(const WindowCreation& creation) {
     }
     const Window* made = desktop.Find(hwnd);
     if (made && !made->parent && made->Visible()) {
+        desktop.SetForeground(hwnd);
         SetActiveWindow(hwnd);
         RecordScreen(hwnd, true);
     }
@@ -146,6 +147,7 @@ bool ShowWindowRecord(HWND hwnd, bool show) {
     }
     window->style = show ? (window->style | WS_VISIBLE) : (window->style & ~WS_VISIBLE);
     if (show && !window->parent) {
+        desktop.SetForeground(hwnd);
         SetActiveWindow(hwnd);
         RecordScreen(hwnd, true);
     }

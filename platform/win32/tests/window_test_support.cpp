@@ -42,3 +42,27 @@ std::vector<UINT> MessagesOf(const std::vector<Seen>& log, UINT only) {
 }
 
 }  // namespace hvw::win32::testing
+
+#include "dialog_test_support.h"
+
+namespace hvw::win32::testing {
+
+LONG_PTR ScriptedDialogProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG) {
+        SetWindowLongPtrA(hwnd, DWLP_USER, lParam);
+    }
+    auto* script = reinterpret_cast<DialogScript*>(GetWindowLongPtrA(hwnd, DWLP_USER));
+    if (!script) {
+        return FALSE;
+    }
+    if (message == WM_COMMAND && lParam) {
+        script->notices.emplace_back(LOWORD(wParam), HIWORD(wParam));
+    }
+    if (message == WM_NOTIFY) {
+        const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+        script->notices.emplace_back(static_cast<int>(header->idFrom), header->code);
+    }
+    return script->on ? script->on(hwnd, message, wParam, lParam) : FALSE;
+}
+
+}  // namespace hvw::win32::testing

@@ -91,6 +91,7 @@ class UiThread {
     void SetActive(HWND hwnd) { active_ = hwnd; }
 
   private:
+    MSG Addressed(const MSG& message) const;
     std::optional<MSG> TakeFrom(std::deque<MSG>& queue, const MessageFilter& filter, bool remove);
     std::optional<MSG> TakeTimer(const MessageFilter& filter, bool remove);
     std::optional<sim::Microseconds> NextTimerDue() const;
