@@ -16,10 +16,10 @@ using hvw::win32::TheDesktop;
 namespace {
 
 std::string ClassOf(const hvw::win32::NameOrOrdinal& name) {
-    if (!hvw::win32::IsOrdinal(name)) {
-        return std::get<std::string>(name);
+    if (!name.IsOrdinal()) {
+        return name.Name();
     }
-    switch (std::get<WORD>(name)) {
+    switch (name.Ordinal()) {
         case kButtonClassAtom:
             return WC_BUTTONA;
         case kEditClassAtom:
@@ -46,8 +46,8 @@ RECT UnitsRect(const hvw::win32::DialogRect& units) {
 }
 
 bool MakeItem(HWND dialog, const hvw::win32::DialogItem& item, int base_x, int base_y) {
-    const bool ordinal_text = hvw::win32::IsOrdinal(item.text);
-    const std::string text = ordinal_text ? std::string() : std::get<std::string>(item.text);
+    const bool ordinal_text = item.text.IsOrdinal();
+    const std::string text = item.text.Name();
     const RECT rect = ToPixels(item.rect, base_x, base_y);
     const HWND control = hvw::win32::CreateWindowRecord(
         {item.ex_style, ClassOf(item.window_class), text, item.style | WS_CHILD, rect, dialog,
@@ -56,7 +56,7 @@ bool MakeItem(HWND dialog, const hvw::win32::DialogItem& item, int base_x, int b
         return false;
     }
     if (ordinal_text) {
-        SendMessageA(control, STM_SETICON, std::get<WORD>(item.text), 0);
+        SendMessageA(control, STM_SETICON, item.text.Ordinal(), 0);
     }
     const std::string class_name = ClassOf(item.window_class);
     const UINT add = class_name == WC_COMBOBOXA ? CB_ADDSTRING : LB_ADDSTRING;

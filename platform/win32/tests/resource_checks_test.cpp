@@ -2,6 +2,7 @@
 
 #include "resource_checks/format_checks.h"
 #include "resource_checks/layout_checks.h"
+#include "resource_checks/module_checks.h"
 #include "win32/resource_script.h"
 
 namespace hvw::resource_checks {
@@ -81,6 +82,21 @@ TEST(LayoutFaultsTest, FindsOverlapsControlsOutsideAndTextsThatDoNotFit) {
     EXPECT_EQ(LayoutFaults(Sample({AutoCheckBox("Remember me", 1001, 0, 0, 45, 10)})).size(), 1u);
 }
 
+TEST(MnemonicFaultsTest, EachMnemonicReachesOneControl) {
+    EXPECT_TRUE(
+        MnemonicFaults(Sample({LText("&Name:", IDC_STATIC, 0, 0, 30, 8), EditText(1, 30, 0, 60, 12),
+                               PushButton("&OK && more", IDOK, 0, 20, 40, 14)}))
+            .empty());
+    // Two texts on 'n', and a label with nothing focusable after it.
+    EXPECT_EQ(
+        MnemonicFaults(Sample({LText("&Name:", IDC_STATIC, 0, 0, 30, 8), EditText(1, 30, 0, 60, 12),
+                               PushButton("&Next", 2, 0, 20, 40, 14),
+                               LText("&Last:", IDC_STATIC, 0, 40, 30, 8)})),
+        (std::vector<std::string>{
+            "control 2 \"&Next\": its mnemonic is taken",
+            "control -1 \"&Last:\": no control follows it to take the focus"}));
+}
+
 TEST(RadioGroupFaultsTest, AGroupHoldsOnlyItsRadioButtons) {
     const DialogTemplate dialog = Sample({
         AutoRadioButton("A", 1, 0, 0, 20, 10, WS_GROUP),
@@ -94,6 +110,19 @@ TEST(RadioGroupFaultsTest, AGroupHoldsOnlyItsRadioButtons) {
     // The edit after D has no WS_GROUP, so the second group runs into it.
     EXPECT_EQ(RadioGroupFaults(dialog, {3, 4}).size(), 2u);
     EXPECT_EQ(RadioGroupFaults(dialog, {2}).size(), 1u);
+}
+
+TEST(DuplicateFaultsTest, FindsANameOrStringIdGivenTwice) {
+    ResourceModule module("SAMPLE.DLL");
+    module.AddDialog(WORD{100}, Dialog(0, 0, 10, 10));
+    module.AddIcon(std::string("Logo"), IconGroup{"one", {}});
+    module.AddStrings({{7, "seven"}});
+    EXPECT_TRUE(DuplicateFaults(module).empty());
+    module.AddDialog(WORD{101}, Dialog(0, 0, 10, 10));
+    module.AddIcon(std::string("LOGO"), IconGroup{"two", {}});
+    module.AddStrings({{7, "again"}});
+    EXPECT_EQ(DuplicateFaults(module), (std::vector<std::string>{"icon \"LOGO\" is there twice",
+                                                                 "string 7 is there twice"}));
 }
 
 }  // namespace

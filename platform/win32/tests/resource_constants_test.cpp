@@ -124,7 +124,6 @@ TEST(ResourceConstants, MatchThePublishedReference) {
         {"RT_RCDATA", RT_RCDATA, 10},
         {"RT_GROUP_ICON", RT_GROUP_ICON, 14},
         {"RT_VERSION", RT_VERSION, 16},
-        {"VS_FFI_SIGNATURE", VS_FFI_SIGNATURE, 0xFEEF04BD},
         {"VFT_APP", VFT_APP, 1},
         {"VFT_DLL", VFT_DLL, 2},
     };

@@ -15,14 +15,18 @@ class UiThread;
 namespace hvw::ndis {
 class Host;
 }
+namespace hvw::vxd {
+class VxdKernel;
+}
 
 namespace hvw::context {
 
 // The machine's pieces a thread reaches without naming them.
 struct MachinePart {
     win32::Registry* registry = nullptr;
-    ndis::Host* ndis_host = nullptr;    // set while that host runs its driver
-    win32::Desktop* desktop = nullptr;  // the windows the thread's window calls reach
+    ndis::Host* ndis_host = nullptr;       // set while that host runs its driver
+    vxd::VxdKernel* vxd_kernel = nullptr;  // Windows 9x: set with the NDIS host
+    win32::Desktop* desktop = nullptr;     // the windows the thread's window calls reach
 };
 
 // What Windows keeps per thread.

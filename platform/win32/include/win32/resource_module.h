@@ -90,10 +90,10 @@ class ResourceModule {
 
     // A string is found by its own id here, not by the block of sixteen that holds it.
     bool Has(const NameOrOrdinal& type, const NameOrOrdinal& name) const {
-        if (!IsOrdinal(type)) {
+        if (!type.IsOrdinal()) {
             return FindRaw(type, name) != nullptr;
         }
-        switch (std::get<WORD>(type)) {
+        switch (type.Ordinal()) {
             case RT_DIALOG:
                 return FindDialog(name) != nullptr;
             case RT_MENU:
@@ -103,7 +103,7 @@ class ResourceModule {
             case RT_BITMAP:
                 return FindBitmap(name) != nullptr;
             case RT_STRING:
-                return IsOrdinal(name) && FindString(std::get<WORD>(name)) != nullptr;
+                return name.IsOrdinal() && FindString(name.Ordinal()) != nullptr;
             case RT_VERSION:
                 return version_.has_value();
             default:

@@ -5,26 +5,48 @@
 // of the icon it shows). Names compare without regard to letter case, as FindResource does.
 
 #include <cctype>
+#include <ostream>
 #include <string>
 #include <string_view>
-#include <variant>
 
 #include "win32/types.h"
 
 namespace hvw::win32 {
 
-using NameOrOrdinal = std::variant<WORD, std::string>;
+class NameOrOrdinal {
+  public:
+    NameOrOrdinal() = default;
+    NameOrOrdinal(WORD ordinal) : ordinal_(ordinal), is_ordinal_(true) {}
+    NameOrOrdinal(std::string name) : name_(std::move(name)) {}
+    NameOrOrdinal(const char* name) : name_(name) {}
 
-inline bool IsOrdinal(const NameOrOrdinal& value) {
-    return std::holds_alternative<WORD>(value);
+    bool IsOrdinal() const { return is_ordinal_; }
+    WORD Ordinal() const { return ordinal_; }
+    // Empty for an ordinal.
+    const std::string& Name() const { return name_; }
+
+    // Exact: the same kind and the same ordinal or the same letters.
+    bool operator==(const NameOrOrdinal& other) const = default;
+
+  private:
+    WORD ordinal_ = 0;
+    std::string name_;
+    bool is_ordinal_ = false;
+};
+
+inline std::ostream& operator<<(std::ostream& out, const NameOrOrdinal& value) {
+    if (value.IsOrdinal()) {
+        return out << value.Ordinal();
+    }
+    return out << '"' << value.Name() << '"';
 }
 
 inline bool SameName(const NameOrOrdinal& a, const NameOrOrdinal& b) {
-    if (IsOrdinal(a) || IsOrdinal(b)) {
+    if (a.IsOrdinal() || b.IsOrdinal()) {
         return a == b;
     }
-    const std::string& x = std::get<std::string>(a);
-    const std::string& y = std::get<std::string>(b);
+    const std::string& x = a.Name();
+    const std::string& y = b.Name();
     if (x.size() != y.size()) {
         return false;
     }

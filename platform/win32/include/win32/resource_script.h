@@ -22,6 +22,7 @@ inline DialogTemplate Dialog(SHORT x, SHORT y, SHORT cx, SHORT cy) {
 
 inline constexpr DWORD kItemBaseStyle = WS_CHILD | WS_VISIBLE;
 
+// Any item: its class, its text and the style bits beyond those of a visible child window.
 inline DialogItem Item(NameOrOrdinal window_class, NameOrOrdinal text, int id, DWORD style, SHORT x,
                        SHORT y, SHORT cx, SHORT cy, DWORD ex_style = 0) {
     return DialogItem{
@@ -32,16 +33,6 @@ inline DialogItem Item(NameOrOrdinal window_class, NameOrOrdinal text, int id, D
 inline DialogItem LText(std::string text, int id, SHORT x, SHORT y, SHORT cx, SHORT cy,
                         DWORD style = 0) {
     return Item(kStaticClassAtom, std::move(text), id, SS_LEFT | WS_GROUP | style, x, y, cx, cy);
-}
-
-inline DialogItem RText(std::string text, int id, SHORT x, SHORT y, SHORT cx, SHORT cy,
-                        DWORD style = 0) {
-    return Item(kStaticClassAtom, std::move(text), id, SS_RIGHT | WS_GROUP | style, x, y, cx, cy);
-}
-
-inline DialogItem CText(std::string text, int id, SHORT x, SHORT y, SHORT cx, SHORT cy,
-                        DWORD style = 0) {
-    return Item(kStaticClassAtom, std::move(text), id, SS_CENTER | WS_GROUP | style, x, y, cx, cy);
 }
 
 // An icon's size comes from the icon itself; the script gives the room it takes.

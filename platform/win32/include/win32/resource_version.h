@@ -10,7 +10,6 @@
 
 #include "win32/types.h"
 
-inline constexpr DWORD VS_FFI_SIGNATURE = 0xFEEF04BD;
 inline constexpr DWORD VFT_APP = 0x00000001;
 inline constexpr DWORD VFT_DLL = 0x00000002;
 

@@ -1,7 +1,9 @@
 #include "resource_checks/layout_checks.h"
 
 #include <algorithm>
+#include <cctype>
 #include <string_view>
+#include <utility>
 
 #include "win32/resource_styles.h"
 
@@ -64,15 +66,14 @@ std::string WithoutMnemonics(std::string_view text) {
 
 std::string Describe(const DialogItem& item) {
     std::string name = "control " + std::to_string(item.id);
-    if (const auto* text = std::get_if<std::string>(&item.text); text && !text->empty()) {
-        name += " \"" + *text + "\"";
+    if (!item.text.IsOrdinal() && !item.text.Name().empty()) {
+        name += " \"" + item.text.Name() + "\"";
     }
     return name;
 }
 
 bool IsClass(const DialogItem& item, WORD atom) {
-    const auto* ordinal = std::get_if<WORD>(&item.window_class);
-    return ordinal && *ordinal == atom;
+    return item.window_class == win32::NameOrOrdinal(atom);
 }
 
 bool IsGroupBox(const DialogItem& item) {
@@ -119,8 +120,8 @@ int LinesOf(std::string_view text, int width) {
 
 // Whether the text fits, for the controls that show their text themselves.
 bool TextFits(const DialogItem& item) {
-    const auto* raw = std::get_if<std::string>(&item.text);
-    if (!raw || raw->empty()) {
+    const std::string* raw = &item.text.Name();
+    if (item.text.IsOrdinal() || raw->empty()) {
         return true;
     }
     const DialogRect& r = item.rect;
@@ -155,6 +156,23 @@ bool TextFits(const DialogItem& item) {
             }
             return TextWidth(text) + kCheckBoxRoom <= r.cx && r.cy >= kLineHeight;
     }
+}
+
+// The letter after a single '&', or 0.
+char MnemonicOf(const DialogItem& item) {
+    const std::string& text = item.text.Name();
+    if (item.text.IsOrdinal() || (IsClass(item, kStaticClassAtom) && (item.style & SS_NOPREFIX))) {
+        return 0;
+    }
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] == '&') {
+            if (text[i + 1] != '&') {
+                return static_cast<char>(std::tolower(static_cast<unsigned char>(text[i + 1])));
+            }
+            ++i;
+        }
+    }
+    return 0;
 }
 
 }  // namespace
@@ -214,6 +232,27 @@ std::vector<std::string> LayoutFaults(const DialogTemplate& dialog) {
             if (!framed) {
                 faults.push_back(Describe(item) + " overlaps " + Describe(other));
             }
+        }
+    }
+    return faults;
+}
+
+std::vector<std::string> MnemonicFaults(const DialogTemplate& dialog) {
+    std::vector<std::string> faults;
+    std::string seen;
+    for (std::size_t i = 0; i < dialog.items.size(); ++i) {
+        const DialogItem& item = dialog.items[i];
+        const char mnemonic = MnemonicOf(item);
+        if (mnemonic == 0) {
+            continue;
+        }
+        if (seen.find(mnemonic) != std::string::npos) {
+            faults.push_back(Describe(item) + ": its mnemonic is taken");
+        }
+        seen += mnemonic;
+        const bool label = IsClass(item, kStaticClassAtom) || IsGroupBox(item);
+        if (label && (i + 1 == dialog.items.size() || !(dialog.items[i + 1].style & WS_TABSTOP))) {
+            faults.push_back(Describe(item) + ": no control follows it to take the focus");
         }
     }
     return faults;

@@ -23,6 +23,11 @@ int WrappedLines(std::string_view text, int width);
 // One line per fault, naming the control; empty when the template is fine.
 std::vector<std::string> LayoutFaults(const win32::DialogTemplate& dialog);
 
+// Alt and a letter must reach one control: no two texts of the dialog share a mnemonic, and a
+// label's mnemonic is followed in the item order by the control it labels (one that takes the
+// focus: an item with WS_TABSTOP).
+std::vector<std::string> MnemonicFaults(const win32::DialogTemplate& dialog);
+
 // A radio group starts at a radio button with WS_GROUP and runs to the next item with WS_GROUP;
 // it must hold the radio buttons whose ids are given and nothing else.
 std::vector<std::string> RadioGroupFaults(const win32::DialogTemplate& dialog,
