@@ -181,6 +181,12 @@ void Desktop::SetKeyHeld(int virtual_key, bool held) {
     held_keys_[virtual_key] = held;
 }
 
+UINT Desktop::TakeMenuChoice() {
+    const UINT command = menu_choices_.front();
+    menu_choices_.pop_front();
+    return command;
+}
+
 HDROP Desktop::AddDrop(std::vector<std::string> files) {
     const HDROP drop = next_drop_++;
     drops_.emplace(drop, std::move(files));

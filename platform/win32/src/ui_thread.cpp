@@ -173,6 +173,18 @@ void UiThread::WaitForMessage(const MessageFilter& filter) {
     }
 }
 
+void UiThread::WaitForUser(const std::function<bool()>& ready) {
+    for (;;) {
+        HandleSentMessages();
+        if (ready()) {
+            return;
+        }
+        waiting_for_input_ = true;
+        desktop_.Waits().Wait([&] { return !incoming_.empty() || ready(); }, std::nullopt);
+        waiting_for_input_ = false;
+    }
+}
+
 UINT_PTR UiThread::SetTimer(HWND hwnd, UINT_PTR id, UINT milliseconds, TIMERPROC procedure) {
     if (!hwnd) {
         id = next_timer_id_++;

@@ -120,6 +120,9 @@ bool DestroyWindowRecord(HWND hwnd) {
     CallWindow(hwnd, WM_NCDESTROY, 0, 0);
     window = desktop.Find(hwnd);
     window->thread->KillTimersOf(hwnd);
+    if (window->system_menu) {
+        desktop.Menus().Destroy(window->system_menu);
+    }
     if (window->thread->Active() == hwnd) {
         window->thread->SetActive(window->owner);
     }

@@ -7,6 +7,7 @@
 // the desktop of the calling thread, named by a DesktopScope.
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "sim/scheduler.h"
+#include "win32/menu_table.h"
 #include "win32/screen_record.h"
 #include "win32/window.h"
 #include "win32/window_types.h"
@@ -127,6 +129,14 @@ class Desktop {
     ClipboardText& Clipboard() { return clipboard_; }
     const ClipboardText& Clipboard() const { return clipboard_; }
 
+    // Menus, and the commands the user chooses in the menus shown next (0: none, the menu is
+    // dismissed), in order.
+    MenuTable& Menus() { return menus_; }
+    void QueueMenuChoice(UINT command) { menu_choices_.push_back(command); }
+    bool HasMenuChoice() const { return !menu_choices_.empty(); }
+    UINT NextMenuChoice() const { return menu_choices_.front(); }
+    UINT TakeMenuChoice();
+
     // Dropped files waiting to be read by DragQueryFile, until DragFinish.
     HDROP AddDrop(std::vector<std::string> files);
     const std::vector<std::string>* FindDrop(HDROP drop) const;
@@ -152,6 +162,8 @@ class Desktop {
     ScreenRecord screen_;
     ClipboardText clipboard_;
     std::map<HDROP, std::vector<std::string>> drops_;
+    MenuTable menus_;
+    std::deque<UINT> menu_choices_;
     HDROP next_drop_ = 0x00D00001;
 };
 

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -70,6 +71,9 @@ class UiThread {
     std::optional<MSG> Take(const MessageFilter& filter, bool remove);
     // Waits until Take would find a message (sent ones are handled meanwhile).
     void WaitForMessage(const MessageFilter& filter);
+    // Waits for the user in a modal loop of the system's own (a tracked menu), handling sent
+    // messages meanwhile, until `ready` holds.
+    void WaitForUser(const std::function<bool()>& ready);
     bool WaitingForInput() const { return waiting_for_input_; }
 
     UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT milliseconds, TIMERPROC procedure);
