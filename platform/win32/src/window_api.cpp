@@ -390,11 +390,6 @@ int GetSystemMetrics(int nIndex) {
     }
 }
 
-BOOL MessageBeep(UINT uType) {
-    TheDesktop().Beep(uType);
-    return TRUE;
-}
-
 void DragAcceptFiles(HWND hWnd, BOOL fAccept) {
     if (Window* window = Find(hWnd)) {
         window->ex_style = fAccept ? (window->ex_style | WS_EX_ACCEPTFILES)

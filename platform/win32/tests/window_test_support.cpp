@@ -11,7 +11,7 @@ LRESULT RecorderProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         SetWindowLongPtrA(hwnd, GWL_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
     }
     if (auto* log = reinterpret_cast<std::vector<Seen>*>(GetWindowLongPtrA(hwnd, GWL_USERDATA))) {
-        log->push_back({hwnd, message, wParam, lParam, CurrentDesktop()->Clock().Now()});
+        log->push_back({hwnd, message, wParam, lParam, CallingDesktop().Clock().Now()});
     }
     return DefWindowProcA(hwnd, message, wParam, lParam);
 }

@@ -3,8 +3,8 @@
 // The window side of one Windows machine: the registered window classes and messages, every
 // window, the message queue of every thread that has one, the focus and the keyboard, timers on
 // the virtual clock, the screen's size, the operator's mouse and the records of what was shown
-// and heard (screen record, beeps, clipboard). The Win32 window calls (win32/window_api.h) act on
-// the desktop of the calling thread, named by a DesktopScope.
+// (screen record, clipboard). The user side of the machine owns it; the Win32 window calls
+// (win32/window_api.h) act on the calling thread's.
 
 #include <cstdint>
 #include <deque>
@@ -23,32 +23,8 @@
 
 namespace hvw::win32 {
 
+class Thread;
 class UiThread;
-
-// How a thread waits for its queue. The desktop blocks no host thread itself: it asks this for
-// every wait, so the machine's processes can hand the turn on while one waits.
-class InputWait {
-  public:
-    virtual ~InputWait() = default;
-    // Returns once `ready()` holds or the virtual clock has reached `deadline`, letting the rest
-    // of the machine run meanwhile.
-    virtual void Wait(const std::function<bool()>& ready,
-                      std::optional<sim::Microseconds> deadline) = 0;
-    // Something a waiting thread's `ready` reads has changed.
-    virtual void Changed() = 0;
-};
-
-// A wait on a machine with one host thread: runs the clock's events until the queue has work.
-class ClockInputWait final : public InputWait {
-  public:
-    explicit ClockInputWait(sim::Scheduler& clock) : clock_(clock) {}
-    void Wait(const std::function<bool()>& ready,
-              std::optional<sim::Microseconds> deadline) override;
-    void Changed() override {}
-
-  private:
-    sim::Scheduler& clock_;
-};
 
 struct WindowClassRecord {
     std::string name;
@@ -57,11 +33,6 @@ struct WindowClassRecord {
     HINSTANCE_ID instance = 0;
     HICON icon = 0;
     std::string menu_name;
-};
-
-struct BeepRecord {
-    sim::Microseconds time = 0;
-    UINT type = 0;
 };
 
 // Text put on the clipboard, with the colours of its runs when it came from a rich edit.
@@ -78,9 +49,11 @@ class Desktop {
     Desktop& operator=(const Desktop&) = delete;
 
     sim::Scheduler& Clock() const { return clock_; }
-    // The wait every empty queue goes through; a ClockInputWait until another is set.
-    void SetInputWait(InputWait& wait) { wait_ = &wait; }
-    InputWait& Waits() { return *wait_; }
+    // The one wait of the machine (win32/waitable.h) for a queue: returns once `ready()` holds
+    // or the clock reaches `deadline`, the rest of the machine running meanwhile.
+    void WaitUntil(const std::function<bool()>& ready, std::optional<sim::Microseconds> deadline);
+    // Something a waiting thread's `ready` reads has changed.
+    void Changed();
 
     // The screen GetSystemMetrics reports; 1024 x 768 until set.
     void SetScreenSize(int width, int height);
@@ -103,11 +76,13 @@ class Desktop {
     // compared without regard to letter case.
     HWND FindTopLevel(const char* class_name, const char* title) const;
 
-    // The thread's queue, made when the thread first touches a window; each thread one.
-    UiThread& ThreadOf(const std::string& process_name);
-    // True when every thread with a queue is waiting for input or time.
-    bool AllThreadsWaitingForInput() const;
-    const std::vector<std::unique_ptr<UiThread>>& Threads() const { return threads_; }
+    // The thread's queue, made when the thread first touches a window.
+    UiThread& QueueOf(Thread& thread);
+    // The thread has ended: its windows go without a message, as its queue and timers do, and
+    // whoever waits on a message sent to it gets 0.
+    void EndThread(const Thread& thread);
+    // True when every thread with a queue is waiting in it for input or time.
+    bool AllQueuesWaitingForInput() const;
 
     // The window that gets the keyboard, and the thread it belongs to.
     HWND Focus() const { return focus_; }
@@ -122,8 +97,6 @@ class Desktop {
     void SetKeyHeld(int virtual_key, bool held);
 
     // Records.
-    void Beep(UINT type) { beeps_.push_back({clock_.Now(), type}); }
-    const std::vector<BeepRecord>& Beeps() const { return beeps_; }
     ScreenRecord& Screen() { return screen_; }
     const ScreenRecord& Screen() const { return screen_; }
     ClipboardText& Clipboard() { return clipboard_; }
@@ -132,7 +105,7 @@ class Desktop {
     // Menus, and the commands the user chooses in the menus shown next (0: none, the menu is
     // dismissed), in order.
     MenuTable& Menus() { return menus_; }
-    void QueueMenuChoice(UINT command) { menu_choices_.push_back(command); }
+    void QueueMenuChoice(UINT command);
     bool HasMenuChoice() const { return !menu_choices_.empty(); }
     UINT NextMenuChoice() const { return menu_choices_.front(); }
     UINT TakeMenuChoice();
@@ -143,9 +116,10 @@ class Desktop {
     void FinishDrop(HDROP drop) { drops_.erase(drop); }
 
   private:
+    class Signal;
+
     sim::Scheduler& clock_;
-    ClockInputWait clock_wait_;
-    InputWait* wait_;
+    std::vector<Signal*> signals_;  // the waits in progress
     int screen_width_ = 1024;
     int screen_height_ = 768;
     std::vector<WindowClassRecord> classes_;
@@ -153,12 +127,11 @@ class Desktop {
     std::map<HWND, std::unique_ptr<Window>> windows_;
     std::vector<HWND> creation_order_;
     HWND next_handle_ = 0x00010002;
-    std::vector<std::unique_ptr<UiThread>> threads_;
+    std::map<const Thread*, std::unique_ptr<UiThread>> threads_;
     HWND focus_ = 0;
     HWND foreground_ = 0;
     POINT cursor_{0, 0};
     std::map<int, bool> held_keys_;
-    std::vector<BeepRecord> beeps_;
     ScreenRecord screen_;
     ClipboardText clipboard_;
     std::map<HDROP, std::vector<std::string>> drops_;
@@ -167,22 +140,8 @@ class Desktop {
     HDROP next_drop_ = 0x00D00001;
 };
 
-// Makes `desktop` the one the calling thread's window calls use, until the scope ends; scopes
-// nest. `process_name` names the thread's queue in the screen record.
-class DesktopScope {
-  public:
-    explicit DesktopScope(Desktop& desktop, std::string process_name = "process");
-    ~DesktopScope();
-    DesktopScope(const DesktopScope&) = delete;
-    DesktopScope& operator=(const DesktopScope&) = delete;
-
-  private:
-    Desktop* previous_desktop_;
-    UiThread* previous_thread_;
-};
-
-// The calling thread's desktop and queue; the desktop is null outside every scope.
-Desktop* CurrentDesktop();
+// The calling thread's desktop and queue.
+Desktop& CallingDesktop();
 UiThread& CurrentUiThread();
 
 }  // namespace hvw::win32

@@ -66,6 +66,8 @@ class UiThread {
     // Handles every message other threads sent, in the order they came.
     void HandleSentMessages();
     bool HasSentMessages() const { return !incoming_.empty(); }
+    // The thread has ended: every message sent to it is done, with 0.
+    void AbandonSentMessages();
 
     // The next message the filter takes, removed when `remove`; nullopt when there is none now.
     std::optional<MSG> Take(const MessageFilter& filter, bool remove);
