@@ -22,7 +22,7 @@ std::string Upper(std::string_view text) {
 }  // namespace
 
 UserSide::UserSide(sim::Scheduler& clock, win32::Registry& registry, WindowsVersion version)
-    : clock_(clock), registry_(registry), version_(version) {
+    : clock_(clock), registry_(registry), version_(version), desktop_(clock) {
     modules_.Add(Kernel32Module(version));
     owner_ = std::make_shared<Process>(*this, NextId(), "", "", SW_SHOWDEFAULT);
     owner_->SetMainThread(std::make_shared<Thread>(*owner_, NextId()));

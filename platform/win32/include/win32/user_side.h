@@ -18,6 +18,7 @@
 
 #include "sim/scheduler.h"
 #include "sim/turns.h"
+#include "win32/desktop.h"
 #include "win32/kernel_object.h"
 #include "win32/module_table.h"
 #include "win32/process.h"
@@ -60,6 +61,9 @@ class UserSide {
 
     ScreenLog& Screen() { return screen_; }
     const ScreenLog& Screen() const { return screen_; }
+    // The windows, queues and menus of the machine's processes.
+    Desktop& Windows() { return desktop_; }
+    const Desktop& Windows() const { return desktop_; }
 
     // The shell's part of the machine (win32/shell_side.h): null until the machine attaches
     // one, which must outlive the user side.
@@ -90,6 +94,7 @@ class UserSide {
     ModuleTable modules_;
     ScreenLog screen_;
     ShellSide* shell_ = nullptr;
+    Desktop desktop_;  // outlives the processes, whose windows it drops as they end
     DWORD next_id_ = 0x40;
     DWORD next_ring0_handle_ = 0xC1000000;
     std::shared_ptr<Process> owner_;
