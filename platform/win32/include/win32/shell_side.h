@@ -1,9 +1,10 @@
 #pragma once
 
 // The shell's part of one Windows machine, beside the user side's processes: the disk as the
-// programs name it, the installed services, where programs and modules are installed, and the
-// common file dialogs shown with the answers queued for them. The machine attaches it to its
-// user side (UserSide::AttachShell), which is how the Win32 calls of a process reach it.
+// programs name it, the installed services, the notification area, where programs and modules
+// are installed, and the common file dialogs shown with the answers queued for them. The machine
+// attaches it to its user side (UserSide::AttachShell), which is how the Win32 calls of a process
+// reach it.
 
 #include <deque>
 #include <map>
@@ -14,6 +15,7 @@
 
 #include "sim/virtual_time.h"
 #include "win32/file_namespace.h"
+#include "win32/notification_area.h"
 #include "win32/service_table.h"
 #include "win32/types.h"
 #include "win32/windows_version.h"
@@ -48,6 +50,8 @@ class ShellSide {
     const FileNamespace& Files() const { return files_; }
     ServiceTable& Services() { return services_; }
     const ServiceTable& Services() const { return services_; }
+    NotificationArea& Tray() { return tray_; }
+    const NotificationArea& Tray() const { return tray_; }
 
     // The Windows folder of system files: "C:\WINDOWS\SYSTEM" on 9x, "C:\WINNT\System32" on NT 4
     // and 2000, "C:\WINDOWS\System32" on XP. Programs and modules live there unless installed
@@ -69,6 +73,7 @@ class ShellSide {
     WindowsVersion version_;
     FileNamespace files_;
     ServiceTable services_;
+    NotificationArea tray_;
     std::map<std::string, std::string> install_folders_;  // by upper-case file name
     std::deque<std::optional<std::string>> file_answers_;
     std::vector<FileDialogRecord> file_dialogs_;
