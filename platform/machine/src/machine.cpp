@@ -40,7 +40,10 @@ Machine::Machine(std::unique_ptr<sim::Scheduler> own_clock, sim::Scheduler* shar
       host_(scheduler_, registry_, bus_, version),
       vxd_(win32::IsWindows9x(version) ? std::make_unique<vxd::VxdKernel>(objects_, host_)
                                        : nullptr),
-      user_(scheduler_, registry_, version) {
+      shell_(version),
+      user_(scheduler_, registry_, version),
+      person_(user_, shell_) {
+    user_.AttachShell(shell_);
     host_.PublishDevicesIn(objects_);
     host_.SetVxdKernel(vxd_.get());
     AddDefaultRegistry(registry_, version_);

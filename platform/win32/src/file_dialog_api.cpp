@@ -126,7 +126,8 @@ BOOL RunFileDialog(LPOPENFILENAMEA ofn, bool save) {
                                    .initial_name = ofn->lpstrFile,
                                    .flags = ofn->Flags,
                                    .chosen = {},
-                                   .shown_at = user.Clock().Now()});
+                                   .shown_at = user.Clock().Now(),
+                                   .boxes_before = user.Screen().MessageBoxes().size()});
     const std::size_t record = shell.FileDialogs().size() - 1;
     BlockUntil({}, user.Clock().Now());
     for (;;) {

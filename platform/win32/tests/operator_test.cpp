@@ -15,6 +15,7 @@
 #include "win32/message_box_api.h"
 #include "win32/resource_script.h"
 #include "win32/resource_styles.h"
+#include "win32/screen_dump.h"
 #include "win32/synch_api.h"
 #include "win32/window_api.h"
 
@@ -162,6 +163,51 @@ TEST_F(OperatorTest, HeldKeysAndTheCursorAreThereAtOnce) {
     person.Queue(ParseOperatorScript("release ctrl\n"));
     clock.RunUntilIdle();
     EXPECT_FALSE(user->Windows().KeyHeld(0x11));
+}
+
+// One run of the Ask program under a script, on a machine of its own.
+class AskRun : public ShellTest {
+  public:
+    std::string Screens(const std::string& script) {
+        PutFile("Data/fw.hex", "S0");
+        AddProgram("ASK.EXE", [](Process&) {
+            const DialogTemplate dialog = AskTemplate();
+            return static_cast<int>(DialogBoxIndirectParamA(0, &dialog, 0, AskProcedure, 0));
+        });
+        Operator person(*user, shell);
+        person.Queue(ParseOperatorScript(script));
+        Start("ASK.EXE");
+        clock.RunUntilIdle();
+        return RenderScreens(*user, shell);
+    }
+    void TestBody() override {}
+};
+
+std::string ScreensOf(const std::string& script) {
+    return AskRun().Screens(script);
+}
+
+TEST(OperatorRunTest, TheSameScriptGivesTheSameScreensFrameForFrame) {
+    const std::string script =
+        "1s click Ask Browse...\n"
+        "   answer file C:\\Data\\missing.hex\n"
+        "   answer file Data\\fw.hex\n"
+        "+2s pick Ask #102 PDA\n"
+        "   answer box Yes\n"
+        "   click Ask OK\n";
+    const std::string first = ScreensOf(script);
+    EXPECT_EQ(ScreensOf(script), first);
+    for (const char* seen : {
+             "[0.000000 s] dialog \"Ask\" (ASK.EXE)\n",
+             "[1.000000 s] open dialog \"Open\" (ASK.EXE)\n  folder: C:\\\n",
+             "  chosen: C:\\Data\\fw.hex\n",
+             "[1.000000 s] message box \"Open\" (ASK.EXE)\n  icon: exclamation\n"
+             "  text: missing.hex\n        File not found.\n",
+             "[3.000000 s] message box \"Ask\" (ASK.EXE)\n  icon: question\n"
+             "  text: Keep C:\\Data\\fw.hex as kind 2?\n  buttons: Yes* No\n  answer: Yes\n",
+         }) {
+        EXPECT_NE(first.find(seen), std::string::npos) << seen << "\nin\n" << first;
+    }
 }
 
 }  // namespace

@@ -37,6 +37,7 @@ struct FileDialogRecord {
     DWORD flags = 0;     // OFN_...
     std::string chosen;  // the full path the dialog gave back; empty when cancelled
     sim::Microseconds shown_at = 0;
+    std::size_t boxes_before = 0;  // message boxes shown before it, which places it among them
 };
 
 class ShellSide {
