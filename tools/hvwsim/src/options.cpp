@@ -44,7 +44,7 @@ std::optional<Dump> MemoryDump(const std::string& text) {
     return Dump{DumpKind::kMemory, *address, *length};
 }
 
-constexpr std::array<OptionEntry, 9> kOptions{{
+constexpr std::array<OptionEntry, 11> kOptions{{
     {"--machine", "", "FILE", false,
      "boot the machine described by the INI file FILE: its Windows release ([machine]) and\n"
      "its stations, [adapter] and up to three more as [adapter 2] ... [adapter 4], each\n"
@@ -85,16 +85,19 @@ constexpr std::array<OptionEntry, 9> kOptions{{
      "NDIS error log), 'indications' (each media connect and disconnect NDIS was told,\n"
      "with its virtual time), 'peers' (the stations the driver heard in beacons while it\n"
      "runs the IBSS itself), 'vxd' (each Windows 9x kernel service the driver called, with\n"
-     "its arguments and result) or 'memory:ADDRESS:LENGTH' (LENGTH bytes of card memory from\n"
-     "ADDRESS, up to 0x100000, as the auxiliary port addresses it: bit 31 the second\n"
-     "window; 16 bytes a line as 'address: bytes' in hex); repeatable, printed in order",
+     "its arguments and result), 'screens' (each window, dialog, menu, message box and file\n"
+     "dialog shown and each tray icon change, with its virtual time, as a person read them)\n"
+     "or 'memory:ADDRESS:LENGTH' (LENGTH bytes of card memory from ADDRESS, up to 0x100000,\n"
+     "as the auxiliary port addresses it: bit 31 the second window; 16 bytes a line as\n"
+     "'address: bytes' in hex); repeatable, printed in order",
      [](Options& options, const std::string& value) {
          constexpr std::pair<std::string_view, DumpKind> kDumps[] = {
              {"records", DumpKind::kRecords},
              {"errorlog", DumpKind::kErrorLog},
              {"indications", DumpKind::kIndications},
              {"peers", DumpKind::kPeers},
-             {"vxd", DumpKind::kVxd}};
+             {"vxd", DumpKind::kVxd},
+             {"screens", DumpKind::kScreens}};
          for (const auto& [name, kind] : kDumps) {
              if (value == name) {
                  options.dumps.push_back({kind});
@@ -105,8 +108,8 @@ constexpr std::array<OptionEntry, 9> kOptions{{
              options.dumps.push_back(*memory);
              return std::string();
          }
-         return "--dump takes records, errorlog, indications, peers, vxd or memory:ADDRESS:LENGTH, "
-                "not "
+         return "--dump takes records, errorlog, indications, peers, vxd, screens or memory:"
+                "ADDRESS:LENGTH, not "
                 "'" +
                 value + "'";
      }},
@@ -145,6 +148,21 @@ constexpr std::array<OptionEntry, 9> kOptions{{
      "at the end, export HKEY_LOCAL_MACHINE to FILE as regedit does (version 5, UTF-16)",
      [](Options& options, const std::string& value) {
          options.save_reg = value;
+         return std::string();
+     }},
+    {"--operator", "", "FILE", false,
+     "a person at the machine does what the script FILE says: one action a line, at the\n"
+     "times it gives (seconds from power on), input only while the programs wait for it\n"
+     "(the README describes the actions); what was done is printed after the run",
+     [](Options& options, const std::string& value) {
+         options.operator_script = value;
+         return std::string();
+     }},
+    {"--disk", "", "FOLDER", false,
+     "the machine's drive C: is the host folder FOLDER (made when missing): the files the\n"
+     "programs and their file dialogs open and write. Without it the machine has no disk",
+     [](Options& options, const std::string& value) {
+         options.disk = value;
          return std::string();
      }},
     {"--help", "-h", "", false, "show this text and exit",

@@ -12,7 +12,7 @@
 namespace hvw::hvwsim {
 
 // What --dump can print at the end of a run.
-enum class DumpKind { kRecords, kErrorLog, kIndications, kPeers, kVxd, kMemory };
+enum class DumpKind { kRecords, kErrorLog, kIndications, kPeers, kVxd, kMemory, kScreens };
 
 struct Dump {
     DumpKind kind = DumpKind::kRecords;
@@ -31,6 +31,8 @@ struct Options {
     std::vector<Dump> dumps;  // printed in this order
     std::vector<RequestSpec> requests;
     std::optional<PingSpec> ping;
+    std::optional<std::filesystem::path> operator_script;  // the person's actions
+    std::optional<std::filesystem::path> disk;             // the host folder of drive C:
 };
 
 struct ParseResult {

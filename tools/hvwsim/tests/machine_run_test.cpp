@@ -312,7 +312,7 @@ TEST(MachineOptions, RunAndDumpValuesAreChecked) {
                                               {DumpKind::kPeers},
                                               {DumpKind::kVxd}}));
     EXPECT_NE(ParseOptions({"--dump", "frames"})
-                  .error.find("records, errorlog, indications, peers, vxd or memory"),
+                  .error.find("records, errorlog, indications, peers, vxd, screens or memory"),
               std::string::npos);
 }
 
