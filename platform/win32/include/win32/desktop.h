@@ -33,6 +33,7 @@ struct WindowClassRecord {
     HINSTANCE_ID instance = 0;
     HICON icon = 0;
     std::string menu_name;
+    DWORD process_id = 0;  // the process that registered it; 0 for the system's classes
 };
 
 // Text put on the clipboard, with the colours of its runs when it came from a rich edit.
@@ -60,9 +61,11 @@ class Desktop {
     int ScreenWidth() const { return screen_width_; }
     int ScreenHeight() const { return screen_height_; }
 
-    // Classes and registered messages.
+    // Classes, each a process's own or the system's, and registered messages. 0 for a class
+    // the process already has.
     ATOM RegisterClass(WindowClassRecord record);
-    const WindowClassRecord* FindClass(const std::string& name) const;
+    // The process's own class of that name, else the system's.
+    const WindowClassRecord* FindClass(const std::string& name, DWORD process_id) const;
     UINT RegisterMessage(const std::string& name);
 
     // Windows.
@@ -78,6 +81,8 @@ class Desktop {
 
     // The thread's queue, made when the thread first touches a window.
     UiThread& QueueOf(Thread& thread);
+    // Null for a thread that has never touched a window.
+    const UiThread* FindQueue(const Thread& thread) const;
     // The thread has ended: its windows go without a message, as its queue and timers do, and
     // whoever waits on a message sent to it gets 0.
     void EndThread(const Thread& thread);
