@@ -198,3 +198,52 @@ TEST_F(CrossProcessTest, AnEndedProcesssWindowsGoWithIt) {
 
 }  // namespace
 }  // namespace hvw::win32
+
+namespace hvw::win32 {
+namespace {
+
+// A box is a window of its own over a disabled owner, and the thread showing it still handles
+// what other processes send it.
+TEST_F(CrossProcessTest, AMessageBoxIsAWindowOverItsDisabledOwner) {
+    AddProgram("ROMSMITH.EXE", [&](Process&) {
+        HWND main = 0;
+        Handler handler = [&](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+            if (message == WM_COPYDATA) {
+                Note(std::string("forwarded while the box is up, owner ") +
+                     (IsWindowEnabled(main) ? "enabled" : "disabled"));
+                return TRUE;
+            }
+            return std::nullopt;
+        };
+        main = MakeHandledWindow("RomsmithFlash", handler);
+        Sleep(1000);
+        const int answer =
+            MessageBoxA(main, "Update Successful!   ", "Update Complete", MB_OK | MB_ICONASTERISK);
+        Note("answer " + std::to_string(answer) + ", owner " +
+             (IsWindowEnabled(main) ? "enabled" : "disabled"));
+        return 0;
+    });
+    AddProgram("SECOND.EXE", [&](Process&) {
+        Sleep(1000);
+        char file[] = "card.pda";
+        COPYDATASTRUCT record{2, sizeof file, file};
+        SendMessageA(FindWindowA(nullptr, "RomsmithFlash"), WM_COPYDATA, 0,
+                     reinterpret_cast<LPARAM>(&record));
+        return 0;
+    });
+    Start("ROMSMITH.EXE");
+    Start("SECOND.EXE");
+    clock.RunUntilIdle();
+    EXPECT_THAT(log, ElementsAre("1000 forwarded while the box is up, owner disabled",
+                                 "1000 answer 1, owner enabled"));
+    const std::vector<WindowView> shown = user->Windows().Screen().Shown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(RenderView(shown[0]),
+              "message box \"Update Complete\" (ROMSMITH.EXE)\n"
+              "  icon 20: icon 64\n"
+              "  text 65535: Update Successful!   \n"
+              "  button 1: OK (focus)\n");
+}
+
+}  // namespace
+}  // namespace hvw::win32
