@@ -26,6 +26,7 @@ inline constexpr WORD BN_SETFOCUS = 6;
 inline constexpr WORD BN_KILLFOCUS = 7;
 inline constexpr WPARAM IMAGE_BITMAP = 0;
 inline constexpr WPARAM IMAGE_ICON = 1;
+inline constexpr WPARAM IMAGE_CURSOR = 2;
 
 // Edits
 inline constexpr UINT EM_GETSEL = 0x00B0;

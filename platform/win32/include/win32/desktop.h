@@ -17,6 +17,7 @@
 
 #include "sim/scheduler.h"
 #include "win32/menu_table.h"
+#include "win32/picture_table.h"
 #include "win32/screen_record.h"
 #include "win32/window.h"
 #include "win32/window_types.h"
@@ -110,6 +111,9 @@ class Desktop {
     // Menus, and the commands the user chooses in the menus shown next (0: none, the menu is
     // dismissed), in order.
     MenuTable& Menus() { return menus_; }
+    // Icons, bitmaps, cursors and image lists loaded.
+    PictureTable& Pictures() { return pictures_; }
+    const PictureTable& Pictures() const { return pictures_; }
     void QueueMenuChoice(UINT command);
     bool HasMenuChoice() const { return !menu_choices_.empty(); }
     UINT NextMenuChoice() const { return menu_choices_.front(); }
@@ -141,6 +145,7 @@ class Desktop {
     ClipboardText clipboard_;
     std::map<HDROP, std::vector<std::string>> drops_;
     MenuTable menus_;
+    PictureTable pictures_;
     std::deque<UINT> menu_choices_;
     HDROP next_drop_ = 0x00D00001;
 };
