@@ -20,6 +20,10 @@ std::vector<std::string> IndicationLines(const std::vector<ndis::StatusIndicatio
 // "2 02-99-00-00-00-01 rate 22 (x5 110) short preamble, age 0".
 std::vector<std::string> PeerLines(const hvxwnds::IbssState& ibss);
 
+// The card's 32 tally counters from the driver's tally block, one line each with its index and
+// name: "10 rx unicast frames: 3"; entry 18 is the driver's own count of bad ICVs.
+std::vector<std::string> TallyLines(const std::vector<ULONG>& tallies);
+
 // 16 bytes a line, the first byte's address as eight lower-case hex digits, then each byte as
 // two: "007f0000: 04 00 04 00 02 48 56 24 10 01 07 00 03 01 01 00".
 std::vector<std::string> MemoryLines(std::uint32_t address, const std::vector<std::uint8_t>& bytes);

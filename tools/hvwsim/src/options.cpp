@@ -84,15 +84,18 @@ constexpr std::array<OptionEntry, 9> kOptions{{
      "at the end, print 'records' (the card's configuration records), 'errorlog' (the\n"
      "NDIS error log), 'indications' (each media connect and disconnect NDIS was told,\n"
      "with its virtual time), 'peers' (the stations the driver heard in beacons while it\n"
-     "runs the IBSS itself) or 'memory:ADDRESS:LENGTH' (LENGTH bytes of card memory from\n"
-     "ADDRESS, up to 0x100000, as the auxiliary port addresses it: bit 31 the second\n"
-     "window; 16 bytes a line as 'address: bytes' in hex); repeatable, printed in order",
+     "runs the IBSS itself), 'tallies' (the card's tally counters as OID_MAC_TALLIES\n"
+     "answers them, asked twice 10 ms apart so the card's fresh counts are in) or\n"
+     "'memory:ADDRESS:LENGTH' (LENGTH bytes of card memory from ADDRESS, up to 0x100000,\n"
+     "as the auxiliary port addresses it: bit 31 the second window; 16 bytes a line as\n"
+     "'address: bytes' in hex); repeatable, printed in order",
      [](Options& options, const std::string& value) {
          constexpr std::pair<std::string_view, DumpKind> kDumps[] = {
              {"records", DumpKind::kRecords},
              {"errorlog", DumpKind::kErrorLog},
              {"indications", DumpKind::kIndications},
-             {"peers", DumpKind::kPeers}};
+             {"peers", DumpKind::kPeers},
+             {"tallies", DumpKind::kTallies}};
          for (const auto& [name, kind] : kDumps) {
              if (value == name) {
                  options.dumps.push_back({kind});
@@ -103,7 +106,8 @@ constexpr std::array<OptionEntry, 9> kOptions{{
              options.dumps.push_back(*memory);
              return std::string();
          }
-         return "--dump takes records, errorlog, indications, peers or memory:ADDRESS:LENGTH, not "
+         return "--dump takes records, errorlog, indications, peers, tallies or "
+                "memory:ADDRESS:LENGTH, not "
                 "'" +
                 value + "'";
      }},
