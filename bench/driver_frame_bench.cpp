@@ -222,9 +222,8 @@ void OursReceive(benchmark::State& state) {
     CountAccesses(state, station.Accesses() - accesses);
 }
 
-// The peer keys RC4 with IV and key as the driver does, and like the driver's cache it keeps a
-// schedule while the IV stays: the driver's IV changes every second frame (WEPFactor 0), the
-// access point's with every frame.
+// The peer keys RC4 with IV and key as the driver does. With WEPFactor 0 the driver's IV
+// changes with every frame, and so does the access point's: every frame needs a key schedule.
 RC4_KEY Schedule(const hvw::air::WepInitVector& iv) {
     std::array<std::uint8_t, 3 + kKey.size()> cipher_key{};
     std::memcpy(cipher_key.data(), iv.data(), iv.size());
@@ -237,15 +236,11 @@ RC4_KEY Schedule(const hvw::air::WepInitVector& iv) {
 void PeerTransmit(benchmark::State& state) {
     const Bytes plain = Plaintext();
     Bytes body(plain.size() + 4);
-    RC4_KEY kept{};
     std::uint32_t frame = 0;
     for (auto _ : state) {
-        if (frame % 2 == 0) {
-            kept = Schedule({0x5C, static_cast<std::uint8_t>(frame >> 9),
-                             static_cast<std::uint8_t>(frame >> 1)});
-        }
+        RC4_KEY working = Schedule(
+            {0x5C, static_cast<std::uint8_t>(frame >> 8), static_cast<std::uint8_t>(frame)});
         ++frame;
-        RC4_KEY working = kept;
         const auto icv = static_cast<std::uint32_t>(crc32(0, plain.data(), plain.size()));
         RC4(&working, plain.size(), plain.data(), body.data());
         const std::uint8_t icv_bytes[4] = {

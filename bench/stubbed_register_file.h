@@ -7,7 +7,9 @@
 // its allocation event straight away, and SetReceived raises a receive event for a frame the
 // benchmark placed. Every register access after Stub() is counted.
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <span>
@@ -20,6 +22,9 @@
 
 namespace hvw::bench {
 
+// The buffers hold little-endian words, copied straight from and to the host's words.
+static_assert(std::endian::native == std::endian::little);
+
 class StubbedRegisterFile : public bus::Device {
   public:
     explicit StubbedRegisterFile(bus::Device& card) : card_(card) {}
@@ -28,6 +33,7 @@ class StubbedRegisterFile : public bus::Device {
     // the card keeps the other regions.
     void Stub() {
         interrupt_mask_ = card_.Read16(0, REG_INT_EN);
+        line_ = false;
         stubbed_ = true;
     }
     std::uint64_t Accesses() const { return accesses_; }
@@ -132,6 +138,28 @@ class StubbedRegisterFile : public bus::Device {
         Write16(region, offset & ~1u, value);
     }
 
+    // The data registers move a string in one go; each word still counts as an access.
+    void Read16Words(std::size_t region, std::uint32_t offset, std::uint16_t* words,
+                     std::size_t count) override {
+        Path* path = DataPath(region, offset);
+        if (path == nullptr) {
+            bus::Device::Read16Words(region, offset, words, count);
+            return;
+        }
+        accesses_ += count;
+        std::memcpy(words, Span(*path, count), 2 * count);
+    }
+    void Write16Words(std::size_t region, std::uint32_t offset, const std::uint16_t* words,
+                      std::size_t count) override {
+        Path* path = DataPath(region, offset);
+        if (path == nullptr) {
+            bus::Device::Write16Words(region, offset, words, count);
+            return;
+        }
+        accesses_ += count;
+        std::memcpy(Span(*path, count), words, 2 * count);
+    }
+
     std::uint32_t ReadConfig(std::uint32_t offset, void* buffer, std::uint32_t length) override {
         return card_.ReadConfig(offset, buffer, length);
     }
@@ -157,6 +185,12 @@ class StubbedRegisterFile : public bus::Device {
     };
 
     bool Stubbed(std::size_t region) const { return stubbed_ && region == 0; }
+    Path* DataPath(std::size_t region, std::uint32_t offset) {
+        if (!Stubbed(region) || (offset != REG_DATA0 && offset != REG_DATA1)) {
+            return nullptr;
+        }
+        return &paths_[offset == REG_DATA1];
+    }
 
     void Select(Path& path, std::uint16_t fid) {
         std::vector<std::uint8_t>& buffer = buffers_[fid];
@@ -172,6 +206,21 @@ class StubbedRegisterFile : public bus::Device {
         const std::size_t at = path.offset < kBufferBytes - 1 ? path.offset : 0;
         path.offset = static_cast<std::uint16_t>(path.offset + 2);
         return at;
+    }
+
+    // Where `count` words from the path's position go, the position moved past them; a string
+    // that would run past the buffer starts again at its beginning. Words are little-endian
+    // in the buffer as on the host.
+    std::uint8_t* Span(Path& path, std::size_t count) {
+        if (path.buffer == nullptr) {
+            Select(path, path.fid);
+        }
+        std::size_t at = path.offset;
+        if (at + 2 * count > kBufferBytes) {
+            at = 0;
+        }
+        path.offset = static_cast<std::uint16_t>(at + 2 * count);
+        return path.buffer + at;
     }
 
     std::uint16_t ReadWord(Path& path) {
@@ -207,10 +256,14 @@ class StubbedRegisterFile : public bus::Device {
         events_ = events;
         Notify();
     }
+    // The listener hears only of a line that really moved, as the card tells it.
     void Notify() {
-        if (listener_) {
+        const bool asserted = (events_ & interrupt_mask_) != 0;
+        if (asserted != line_ && listener_) {
+            line_ = asserted;
             listener_();
         }
+        line_ = asserted;
     }
 
     bus::Device& card_;
@@ -219,6 +272,7 @@ class StubbedRegisterFile : public bus::Device {
     std::function<void()> listener_;
     std::uint16_t events_ = 0;
     std::uint16_t interrupt_mask_ = 0;
+    bool line_ = false;
     std::uint16_t status_ = 0;
     std::uint16_t param0_ = 0;
     std::uint16_t rx_fid_ = 0;
