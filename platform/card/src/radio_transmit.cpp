@@ -89,16 +89,16 @@ std::optional<std::vector<std::uint8_t>> RadioPort::ProtectByFlags(
 }
 
 void RadioPort::TransmitBuffer(std::span<const std::uint8_t> buffer, std::function<void()> done) {
-    std::optional<std::vector<std::uint8_t>> sealed;
+    std::optional<std::vector<std::uint8_t>> outgoing;
     if (std::vector<std::uint8_t> frame = FrameOf(buffer); !frame.empty() && CanSendData()) {
-        sealed = ProtectByFlags(std::move(frame));
+        outgoing = ProtectByFlags(std::move(frame));
     }
-    if (!sealed) {
+    if (!outgoing) {
         info_.Count(tally::kTxDiscards, 1);
         done();
         return;
     }
-    std::vector<std::uint8_t>& frame = *sealed;
+    std::vector<std::uint8_t>& frame = *outgoing;
     const bool group = (frame[4] & 0x01) != 0;
     const auto bytes = static_cast<std::uint32_t>(frame.size());
     info_.Count(group ? tally::kTxMulticastFrames : tally::kTxUnicastFrames, 1);
