@@ -121,10 +121,10 @@ void AdvanceIv(TransmitState& transmit) {
     transmit.tx_iv[2] = static_cast<UCHAR>(transmit.tx_iv_counter);
 }
 
+// The plaintext already sits after the room for the IV and key index.
 ULONG EncryptBody(AdapterContext& adapter, ULONG plain_length, UCHAR* body) {
     TransmitState& transmit = adapter.transmit;
     AdvanceIv(transmit);
-    std::memmove(body + kIvBytes, body, plain_length);
     std::memcpy(body, transmit.tx_iv, sizeof transmit.tx_iv);
     body[3] = transmit.tx_key_id_byte;
     const ULONG key_length = adapter.station.WepReq == 6 ? 13 : 5;
@@ -172,7 +172,7 @@ bool WriteFrame(AdapterContext& adapter, USHORT buffer_id, PNDIS_PACKET packet, 
     }
     UCHAR* frame = adapter.transmit.tx_work_buffer;
     UCHAR* body = frame + TX_DESC_BYTES;
-    ULONG body_length = WriteBody(bytes, total, body);
+    ULONG body_length = WriteBody(bytes, total, in_driver ? body + kIvBytes : body);
     const ULONG plain_length = body_length;
     if (in_driver) {
         body_length = EncryptBody(adapter, body_length, body);
