@@ -29,9 +29,11 @@ std::optional<std::vector<std::uint8_t>> Reassembly::Add(const FrameView& fragme
         return std::nullopt;
     }
     Partial& partial = held->second;
+    if (partial.sequence != sequence || number < partial.next_fragment) {
+        return std::nullopt;  // a stray piece of another MSDU, or one already taken
+    }
     const std::size_t body_so_far = partial.frame.size() - header_length;
-    if (partial.sequence != sequence || partial.next_fragment != number ||
-        body_so_far + fragment.body.size() > kMaxMsduBody) {
+    if (number > partial.next_fragment || body_so_far + fragment.body.size() > kMaxMsduBody) {
         partial_.erase(held);
         return std::nullopt;
     }

@@ -19,9 +19,10 @@ bool IsFragment(const MacHeader& header);
 class Reassembly {
   public:
     // Takes one fragment (header and body, without FCS, unprotected). When it completes its MSDU
-    // the whole frame comes back: the first fragment's header with More Fragments and the
-    // fragment number cleared, then every body in order. Nothing while more are awaited, for a
-    // fragment that does not follow the ones held (they are dropped), or past the largest MSDU.
+    // the whole frame comes back: the first fragment's header with More Fragments cleared, then
+    // every body in order. Nothing while more are awaited; a gap in the fragment numbers or a
+    // body past the largest MSDU drops the fragments held, while a piece of another MSDU or a
+    // repeat of one already taken is passed over.
     std::optional<std::vector<std::uint8_t>> Add(const FrameView& fragment,
                                                  std::span<const std::uint8_t> raw);
 
