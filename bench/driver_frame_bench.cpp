@@ -75,7 +75,7 @@ class StubbedStation {
   public:
     StubbedStation() {
         hvw::machine::AddDefaultRegistry(registry_, kVersion);
-        const std::string key =
+        const auto [key, name] =
             hvw::machine::InstallAdapter(registry_, {kVersion, &driver_, &profile_, 0});
         registry_.PutString(key, "SSID", "HVWNET");
         registry_.PutString(key, "WepReq", "1");
@@ -89,7 +89,7 @@ class StubbedStation {
         }
         NDIS_STATUS status = NDIS_STATUS_FAILURE;
         if (host_.LoadMiniport(driver_.image) == NDIS_STATUS_SUCCESS) {
-            adapter_ = host_.AddAdapter({slot, key, {}, {NdisMedium802_3}}, &status);
+            adapter_ = host_.AddAdapter({slot, key, name, {}, {NdisMedium802_3}}, &status);
         }
         scheduler_.Advance(3'000'000);
         up_ = status == NDIS_STATUS_SUCCESS && !ap_.Stations().empty();
