@@ -37,7 +37,8 @@ Machine::Machine(std::unique_ptr<sim::Scheduler> own_clock, sim::Scheduler* shar
       air_(shared_air ? *shared_air : *own_air_),
       version_(version),
       driver_(std::move(driver)),
-      host_(scheduler_, registry_, bus_, version) {
+      host_(scheduler_, registry_, bus_, version),
+      ndw32n50_(version, registry_, scheduler_, host_, [this] { return BootedAdapters(); }) {
     AddDefaultRegistry(registry_, version_);
     for (const ULONG tag : driver_.wiped_pool_tags) {
         host_.RequireWipeOnFree(tag);
@@ -89,6 +90,16 @@ NDIS_STATUS Machine::BootStation(Station& station) {
     NDIS_STATUS status = NDIS_STATUS_FAILURE;
     station.adapter = host_.AddAdapter(std::move(description), &status);
     return status;
+}
+
+std::vector<ndw32n50::RunningAdapter> Machine::BootedAdapters() const {
+    std::vector<ndw32n50::RunningAdapter> adapters;
+    for (const auto& station : stations_) {
+        if (station->adapter != 0) {
+            adapters.push_back({station->key, station->adapter});
+        }
+    }
+    return adapters;
 }
 
 }  // namespace hvw::machine

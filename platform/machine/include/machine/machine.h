@@ -19,6 +19,7 @@
 #include "machine/driver_package.h"
 #include "machine/station.h"
 #include "ndis/host.h"
+#include "ndw32n50/installation.h"
 #include "sim/scheduler.h"
 #include "win32/registry.h"
 #include "win32/windows_version.h"
@@ -69,9 +70,13 @@ class Machine {
     // Creates the station's adapter in the NDIS host and initialises it.
     NDIS_STATUS BootStation(Station& station);
 
+    // The NDIS request library as this machine has it installed, over its booted stations.
+    ndw32n50::Installation& Ndw32n50() { return ndw32n50_; }
+
   private:
     Machine(std::unique_ptr<sim::Scheduler> own_clock, sim::Scheduler* shared_clock,
             air::Medium* shared_air, win32::WindowsVersion version, DriverPackage driver);
+    std::vector<ndw32n50::RunningAdapter> BootedAdapters() const;
 
     std::unique_ptr<sim::Scheduler> own_clock_;
     sim::Scheduler& scheduler_;
@@ -89,6 +94,7 @@ class Machine {
     std::vector<std::unique_ptr<Station>> stations_;
     bus::Bus bus_;
     ndis::NdisHost host_;
+    ndw32n50::Installation ndw32n50_;
     bool driver_loaded_ = false;
 };
 
