@@ -39,6 +39,10 @@ bool RequestLibrary::LoadKernelPart() {
         Fail(ERROR_ACCESS_DENIED);
         return false;
     }
+    if (knobs.start_failure) {
+        Fail(*knobs.start_failure);
+        return false;
+    }
     kernel_part_loaded_ = true;
     return true;
 }

@@ -8,7 +8,6 @@
 namespace hvw::ndw32n50 {
 namespace {
 
-constexpr DWORD kErrorInvalidParameter = 87;
 // A request NDIS holds longer than this (a reset that never completes) is given up.
 constexpr sim::Microseconds kLongestWait = 60'000'000;
 
@@ -64,7 +63,7 @@ NDIS_STATUS RequestLibrary::MakeRequest(LONG handle, W32nRequest& request) {
     }
     const RequestFields fields = FieldsOf(request);
     if (fields.buffer == nullptr && fields.length != 0) {
-        Fail(kErrorInvalidParameter);
+        Fail(ERROR_INVALID_PARAMETER);
         return NDIS_STATUS_FAILURE;
     }
     auto* bytes = static_cast<UCHAR*>(fields.buffer);

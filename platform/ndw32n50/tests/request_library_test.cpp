@@ -134,9 +134,14 @@ TEST_F(OnXp, KernelPartThatCannotLoadFailsEveryOpenWithItsReason) {
     installation.Knobs().kernel_part_missing = true;
     EXPECT_EQ(Open(library), W32N_INVALID_HANDLE);
     EXPECT_EQ(library.LastError(), 2u);
-    installation.Knobs() = {.no_rights_to_load = true};
+    installation.Knobs() = {};
+    installation.Knobs().no_rights_to_load = true;
     EXPECT_EQ(library.OpenAdapter("Check for VXD..."), W32N_INVALID_HANDLE);
     EXPECT_EQ(library.LastError(), 5u);
+    installation.Knobs() = {};
+    installation.Knobs().start_failure = 1275;
+    EXPECT_EQ(Open(library), W32N_INVALID_HANDLE);
+    EXPECT_EQ(library.LastError(), 1275u);
     installation.Knobs() = {};
     EXPECT_NE(Open(library), W32N_INVALID_HANDLE);
 }

@@ -26,6 +26,8 @@ struct RunningAdapter {
 struct LibraryKnobs {
     bool kernel_part_missing = false;  // its kernel part's file is not there: error 2
     bool no_rights_to_load = false;    // the user may not load a driver: error 5
+    // The kernel part loads but refuses to start, with this Win32 error code.
+    std::optional<DWORD> start_failure;
 };
 
 class Installation {
