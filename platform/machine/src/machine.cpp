@@ -38,7 +38,8 @@ Machine::Machine(std::unique_ptr<sim::Scheduler> own_clock, sim::Scheduler* shar
       version_(version),
       driver_(std::move(driver)),
       host_(scheduler_, registry_, bus_, version),
-      ndw32n50_(version, registry_, scheduler_, host_, [this] { return BootedAdapters(); }) {
+      ndw32n50_(version, registry_, scheduler_, host_, [this] { return BootedAdapters(); }),
+      user_(scheduler_, registry_, version) {
     AddDefaultRegistry(registry_, version_);
     for (const ULONG tag : driver_.wiped_pool_tags) {
         host_.RequireWipeOnFree(tag);

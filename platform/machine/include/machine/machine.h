@@ -1,10 +1,10 @@
 #pragma once
 
 // One simulated Windows machine: its clock and air (its own, or shared with other machines), the
-// registry of a fresh installation of its release, the NDIS host running one driver, and our
+// registry of a fresh installation of its release, the NDIS host running one driver, our
 // stations plugged into it, their cards on the air beside the access points (with the wired
-// hosts behind them), IBSS peers and monitor the machine was given. Each piece keeps its own state;
-// the machine owns and joins them.
+// hosts behind them), IBSS peers and monitor the machine was given, and the user side where
+// processes run. Each piece keeps its own state; the machine owns and joins them.
 
 #include <memory>
 #include <string>
@@ -22,6 +22,7 @@
 #include "ndw32n50/installation.h"
 #include "sim/scheduler.h"
 #include "win32/registry.h"
+#include "win32/user_side.h"
 #include "win32/windows_version.h"
 
 namespace hvw::machine {
@@ -45,6 +46,8 @@ class Machine {
     win32::WindowsVersion Version() const { return version_; }
     air::Medium& Air() const { return air_; }
     const DriverPackage& Driver() const { return driver_; }
+    win32::UserSide& User() { return user_; }
+    const win32::UserSide& User() const { return user_; }
 
     // Others on the air, for as long as the machine lives. Each access point bridges to its own
     // wired segment, empty until hosts are added to it.
@@ -96,6 +99,8 @@ class Machine {
     ndis::NdisHost host_;
     ndw32n50::Installation ndw32n50_;
     bool driver_loaded_ = false;
+    // Its processes end before anything they reach goes.
+    win32::UserSide user_;
 };
 
 }  // namespace hvw::machine
