@@ -2,6 +2,7 @@
 
 #include "machine/default_registry.h"
 #include "machine/installer.h"
+#include "ndw32n50/module.h"
 
 namespace hvw::machine {
 namespace {
@@ -44,6 +45,7 @@ Machine::Machine(std::unique_ptr<sim::Scheduler> own_clock, sim::Scheduler* shar
     for (const ULONG tag : driver_.wiped_pool_tags) {
         host_.RequireWipeOnFree(tag);
     }
+    user_.AddModule(ndw32n50::ModuleDefinitionFor(ndw32n50_));
 }
 
 Station& Machine::AddStation(const card::CardProfile& profile) {

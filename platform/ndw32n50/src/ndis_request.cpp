@@ -4,6 +4,8 @@
 
 #include "ndis/protocol_binding.h"
 #include "ndw32n50/request_library.h"
+#include "win32/synch_api.h"
+#include "win32/waitable.h"
 
 namespace hvw::ndw32n50 {
 namespace {
@@ -55,7 +57,8 @@ const ndis::RequestCompletion* AnswerOf(const ndis::ProtocolBinding& binding, st
 
 }  // namespace
 
-NDIS_STATUS RequestLibrary::MakeRequest(LONG handle, W32nRequest& request) {
+NDIS_STATUS RequestLibrary::MakeRequest(LONG handle, W32nRequest& request,
+                                        LPOVERLAPPED overlapped) {
     const auto open = open_.find(handle);
     if (open == open_.end()) {
         Fail(ERROR_INVALID_HANDLE);
@@ -76,14 +79,23 @@ NDIS_STATUS RequestLibrary::MakeRequest(LONG handle, W32nRequest& request) {
     } else {
         binding.Set(fields.oid, std::move(contents));
     }
+    // Most requests are answered at once; one NDIS holds is answered by the machine's events,
+    // which run while the caller waits for the next of them.
     sim::Scheduler& clock = installation_.Scheduler();
     const sim::Microseconds give_up = clock.Now() + kLongestWait;
-    clock.RunUntil(clock.Now());
-    while (AnswerOf(binding, from, fields) == nullptr && clock.Now() < give_up && clock.RunNext()) {
+    while (AnswerOf(binding, from, fields) == nullptr && clock.Now() < give_up) {
+        const std::optional<sim::Microseconds> next = clock.NextDue();
+        if (!next) {
+            break;
+        }
+        win32::BlockUntil({}, std::max(*next, clock.Now()));
     }
     const ndis::RequestCompletion* done = AnswerOf(binding, from, fields);
     if (done == nullptr) {
         return NDIS_STATUS_FAILURE;
+    }
+    if (overlapped != nullptr && overlapped->hEvent != 0) {
+        SetEvent(overlapped->hEvent);
     }
     std::copy_n(done->buffer.begin(), std::min<std::size_t>(done->buffer.size(), fields.length),
                 bytes);

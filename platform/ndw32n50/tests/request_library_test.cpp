@@ -15,6 +15,10 @@
 #include "ndis/ndis_oids.h"
 #include "private_requests.h"
 #include "record_ids.h"
+#include "win32/calling_thread.h"
+#include "win32/handle_api.h"
+#include "win32/module_api.h"
+#include "win32/synch_api.h"
 
 namespace hvw::ndw32n50 {
 namespace {
@@ -185,9 +189,12 @@ TEST_F(OnXp, RecordQueryCarriesTheDriversAnswerAndCounts) {
 }
 
 // A request made while NDIS still holds another one for the adapter waits its turn, and the
-// call returns only with its own answer.
+// call returns only with its own answer, its event signalled.
 TEST_F(OnXp, RequestWaitsBehindTheAdaptersOtherWork) {
+    win32::OwnerScope owner(booted.machine.User());
     const LONG handle = Open(library);
+    OVERLAPPED overlapped{};
+    overlapped.hEvent = CreateEventA(nullptr, FALSE, FALSE, nullptr);
     ndis::ProtocolBinding& binding = booted.machine.Host().Binding(booted.station->adapter);
     const std::size_t before = binding.RequestCompletions().size();
     booted.machine.Host().RunAsHandler(booted.station->adapter,
@@ -198,11 +205,47 @@ TEST_F(OnXp, RequestWaitsBehindTheAdaptersOtherWork) {
     W32nRequest request{};
     request.NdisRequest.RequestType = NdisRequestQueryInformation;
     request.NdisRequest.DATA.QUERY_INFORMATION = {OID_802_3_PERMANENT_ADDRESS, address, 6, 0, 0};
-    EXPECT_EQ(library.MakeRequest(handle, request), NDIS_STATUS_SUCCESS);
+    EXPECT_EQ(library.MakeRequest(handle, request, &overlapped), NDIS_STATUS_SUCCESS);
+    EXPECT_EQ(WaitForSingleObject(overlapped.hEvent, 0), WAIT_OBJECT_0);
+    CloseHandle(overlapped.hEvent);
     ASSERT_EQ(binding.RequestCompletions().size(), before + 2);
     EXPECT_EQ(binding.RequestCompletions()[before].oid, OID_MAC_LINK_STATE);
     EXPECT_EQ(address[0], card::CardProfile{}.mac_address[0]);
     library.CloseAdapter(handle);
+}
+
+// The exports a process finds by name act on that process's own load of the library.
+TEST_F(OnXp, ExportsActOnTheCallingProcesssLoad) {
+    win32::OwnerScope owner(booted.machine.User());
+    const HMODULE module = LoadLibraryA("ndw32n50");
+    ASSERT_NE(module, 0u);
+    const auto open =
+        win32::ProcAs<decltype(W32N_OpenAdapterA)>(GetProcAddress(module, "W32N_OpenAdapterA"));
+    const auto last_error =
+        win32::ProcAs<decltype(W32N_GetLastError)>(GetProcAddress(module, "W32N_GetLastError"));
+    ASSERT_NE(open, nullptr);
+    ASSERT_NE(last_error, nullptr);
+    EXPECT_EQ(W32N_IsWindowsNT(), TRUE);
+    EXPECT_EQ(open("Check for VXD..."), W32N_INVALID_HANDLE);
+    EXPECT_EQ(last_error(), W32N_ERROR_FROM_KERNEL_PART | ERROR_INVALID_HANDLE);
+    EXPECT_EQ(library.LastError(), 0u) << "a library of another process";
+
+    const LONG handle = W32N_OpenAdapterA("\\Device\\{48565732-3431-3041-8000-000000000000}");
+    ASSERT_NE(handle, W32N_INVALID_HANDLE);
+    UCHAR address[6] = {};
+    W32nRequest request{};
+    request.NdisRequest.RequestType = NdisRequestQueryInformation;
+    request.NdisRequest.DATA.QUERY_INFORMATION = {OID_802_3_PERMANENT_ADDRESS, address, 6, 0, 0};
+    EXPECT_EQ(W32N_MakeNdisRequest(handle, &request, nullptr, 1), NDIS_STATUS_SUCCESS);
+    EXPECT_EQ(address[1], card::CardProfile{}.mac_address[1]);
+    W32N_CloseAdapter(handle);
+    EXPECT_TRUE(FreeLibrary(module));
+}
+
+TEST(Ndw32n50Layout, OverlappedRecordIsThe32BitOne) {
+    EXPECT_EQ(offsetof(OVERLAPPED, Offset), 8u);
+    EXPECT_EQ(offsetof(OVERLAPPED, hEvent), 16u);
+    EXPECT_EQ(sizeof(OVERLAPPED), 20u);
 }
 
 }  // namespace

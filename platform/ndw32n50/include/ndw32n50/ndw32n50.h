@@ -68,5 +68,5 @@ void W32N_CloseAdapter(LONG handle);
 DWORD W32N_GetLastError();
 // The final NDIS status; the request has completed when the call returns. `overlapped` is the
 // caller's OVERLAPPED, its event signalled when the request completes.
-NDIS_STATUS W32N_MakeNdisRequest(LONG handle, W32nRequest* request, void* overlapped,
+NDIS_STATUS W32N_MakeNdisRequest(LONG handle, W32nRequest* request, LPOVERLAPPED overlapped,
                                  DWORD wait_for_completion);

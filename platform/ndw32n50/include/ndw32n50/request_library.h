@@ -24,8 +24,9 @@ class RequestLibrary {
     LONG OpenAdapter(std::string_view adapter_name);
     void CloseAdapter(LONG handle);
     DWORD LastError() const { return last_error_; }
-    // Runs the request through the host's request path to its answer.
-    NDIS_STATUS MakeRequest(LONG handle, W32nRequest& request);
+    // Runs the request through the host's request path to its answer, waiting as the calling
+    // thread waits while NDIS holds it; the overlapped event, when there is one, is signalled.
+    NDIS_STATUS MakeRequest(LONG handle, W32nRequest& request, LPOVERLAPPED overlapped = nullptr);
 
   private:
     bool LoadKernelPart();
