@@ -22,8 +22,8 @@ std::shared_ptr<KernelObject> HandleTable::Find(HANDLE handle) const {
     return found == objects_.end() ? nullptr : found->second;
 }
 
-// The object may die with its last handle, and its end may reach this table again (a process
-// object whose last handle was its own), so it leaves the table first.
+// The object may die with its last handle, and its end may call into the process again (a
+// device's close, say), so it leaves the table first.
 bool HandleTable::Close(HANDLE handle) {
     const auto found = objects_.find(handle);
     if (found == objects_.end()) {

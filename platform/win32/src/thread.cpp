@@ -34,7 +34,8 @@ void Thread::Start(std::function<void()> body) {
 
 void Thread::RunHostThread(const std::function<void()>& body) {
     turns_->Wait(participant_);
-    context::CurrentThread().machine = {&process_.User().Registry(), nullptr, &process_, this};
+    context::CurrentThread().machine = {
+        .registry = &process_.User().Registry(), .process = &process_, .thread = this};
     body();
     context::CurrentThread() = {};
     turns_->Leave(participant_);

@@ -81,5 +81,18 @@ TEST_F(WaitableTest, TheOwnersWaitRunsWhatIsDueBeforeItsDeadline) {
     EXPECT_EQ(clock.Now(), 300'000u);
 }
 
+// With nothing scheduled the owner would wait for ever: the run stops and says so.
+TEST_F(WaitableTest, AnOwnersWaitThatNothingCanEndStopsTheRun) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    InputQueue queue;
+    Waitable* const objects[] = {&queue};
+    EXPECT_DEATH(
+        {
+            const OwnerScope scope(*user);
+            BlockUntil(objects, std::nullopt);
+        },
+        "nothing left to run");
+}
+
 }  // namespace
 }  // namespace hvw::win32

@@ -15,13 +15,17 @@ class Thread;
 namespace hvw::ndis {
 class Host;
 }
+namespace hvw::vxd {
+class VxdKernel;
+}
 
 namespace hvw::context {
 
 // The machine's pieces a thread reaches without naming them.
 struct MachinePart {
     win32::Registry* registry = nullptr;
-    ndis::Host* ndis_host = nullptr;  // set while that host runs its driver
+    ndis::Host* ndis_host = nullptr;       // set while that host runs its driver
+    vxd::VxdKernel* vxd_kernel = nullptr;  // Windows 9x: set with the NDIS host
     // The emulated process and thread the host thread runs, or the machine owner's while the
     // scheduler's thread acts for it; null on any other host thread.
     win32::Process* process = nullptr;

@@ -19,8 +19,10 @@
 #include "machine/driver_package.h"
 #include "machine/station.h"
 #include "ndis/host.h"
+#include "ndis/object_namespace.h"
 #include "ndw32n50/installation.h"
 #include "sim/scheduler.h"
+#include "vxd/vxd_kernel.h"
 #include "win32/registry.h"
 #include "win32/user_side.h"
 #include "win32/windows_version.h"
@@ -46,6 +48,11 @@ class Machine {
     win32::WindowsVersion Version() const { return version_; }
     air::Medium& Air() const { return air_; }
     const DriverPackage& Driver() const { return driver_; }
+    // The kernel's device names, which CreateFile opens.
+    ndis::ObjectNamespace& Objects() { return objects_; }
+    // The Windows 9x kernel's virtual devices; none on the NT family.
+    vxd::VxdKernel* Vxd() { return vxd_.get(); }
+    const vxd::VxdKernel* Vxd() const { return vxd_.get(); }
     win32::UserSide& User() { return user_; }
     const win32::UserSide& User() const { return user_; }
 
@@ -96,8 +103,10 @@ class Machine {
     // The stations' cards outlive the bus they sit on, and the bus the host that drives them.
     std::vector<std::unique_ptr<Station>> stations_;
     bus::Bus bus_;
+    ndis::ObjectNamespace objects_;  // outlives the host and the kernel, whose devices it names
     ndis::NdisHost host_;
     ndw32n50::Installation ndw32n50_;
+    std::unique_ptr<vxd::VxdKernel> vxd_;
     bool driver_loaded_ = false;
     // Its processes end before anything they reach goes.
     win32::UserSide user_;

@@ -16,7 +16,7 @@ namespace hvw::win32 {
 
 struct MessageBoxRecord {
     DWORD process_id = 0;
-    std::string program;  // the process's image name
+    std::string program;  // the process's image name; empty for the machine's owner
     HWND owner = 0;
     std::string caption;
     std::string text;
