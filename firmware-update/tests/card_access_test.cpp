@@ -71,14 +71,18 @@ TEST_P(OnEachFamily, ListsEveryAdapterWithItsSubkeyIndexAndOpensEach) {
     EXPECT_TRUE(tool.Boxes().empty());
 }
 
-TEST_P(OnEachFamily, SubkeyThatIsNoAdapterEndsTheList) {
+// Neither listed nor opened: the registry record of a subkey that is no adapter is never used.
+TEST_P(OnEachFamily, SubkeyThatIsNoAdapterEndsTheListAndDoesNotOpen) {
     tool.machine.Registry().RemoveValue(tool.machine.Stations()[0]->key, "DriverDesc");
     tool.machine.Registry().RemoveValue(tool.machine.Stations()[0]->key, "NetCfgInstanceId");
     tool.machine.Registry().RemoveValue(
         R"(HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\NetworkCards\1)",
         "Title");
     RecordedList list;
-    tool.RunTool([&] { EXPECT_TRUE(EnumerateAdapters(list)); });
+    tool.RunTool([&] {
+        EXPECT_TRUE(EnumerateAdapters(list));
+        EXPECT_FALSE(CCardAdapter().Open(0, FALSE));
+    });
     EXPECT_TRUE(list.items.empty());
 }
 
