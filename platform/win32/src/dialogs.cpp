@@ -5,6 +5,7 @@
 #include "resource_lookup.h"
 #include "win32/desktop.h"
 #include "win32/dialog_api.h"
+#include "win32/menu_api.h"
 #include "win32/picture_api.h"
 #include "win32/resource_styles.h"
 #include "win32/ui_thread.h"
@@ -97,6 +98,12 @@ HWND CreateFromTemplate(HINSTANCE instance, const hvw::win32::DialogTemplate& di
     state->base_y = base_y;
     TheDesktop().Find(dialog)->control = std::move(state);
     SetWindowLongPtrA(dialog, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(procedure));
+    if (dialog_template.menu) {
+        const hvw::win32::ResourceModule* resources = hvw::win32::ResourcesOf(instance);
+        if (const auto* menu = resources ? resources->FindMenu(*dialog_template.menu) : nullptr) {
+            SetMenu(dialog, TheDesktop().Menus().Load(*menu));
+        }
+    }
     for (const hvw::win32::DialogItem& item : dialog_template.items) {
         if (!MakeItem(dialog, item, base_x, base_y, instance) &&
             !(dialog_template.style & DS_NOFAILCREATE)) {

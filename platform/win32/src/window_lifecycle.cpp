@@ -123,8 +123,12 @@ bool DestroyWindowRecord(HWND hwnd) {
     CallWindow(hwnd, WM_NCDESTROY, 0, 0);
     window = desktop.Find(hwnd);
     window->thread->KillTimersOf(hwnd);
+    // A window's menus go with it.
     if (window->system_menu) {
         desktop.Menus().Destroy(window->system_menu);
+    }
+    if (window->menu && !window->parent) {
+        desktop.Menus().Destroy(window->menu);
     }
     if (window->thread->Active() == hwnd) {
         window->thread->SetActive(window->owner);

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "dialog_test_support.h"
+#include "win32/menu_api.h"
 #include "win32/module_api.h"
 #include "win32/module_table.h"
 #include "win32/picture_api.h"
@@ -34,7 +35,9 @@ std::shared_ptr<const ResourceModule> Pictures() {
     about.caption = "About";
     about.items = {Icon(133, IDC_STATIC, 5, 5),
                    LText("Firmware Update Tool", IDC_STATIC, 30, 5, 60, 8)};
+    about.menu = WORD{138};
     module->AddDialog(WORD{100}, about);
+    module->AddMenu(WORD{138}, MenuResource{{MenuPopup("&Help", {MenuCommand("&About", 32783)})}});
     return module;
 }
 
@@ -75,7 +78,7 @@ TEST_F(PictureTest, AnImageListTakesEveryImageOfABitmapStrip) {
     EXPECT_EQ(ImageList_GetImageCount(list), 0);
 }
 
-TEST_F(PictureTest, ADialogsIconShowsTheModulesIcon) {
+TEST_F(PictureTest, ADialogShowsTheModulesIconAndMenuBar) {
     DialogScript script;
     const HWND about = CreateDialogParamA(module, MAKEINTRESOURCEA(100), 0, ScriptedDialogProcedure,
                                           reinterpret_cast<LPARAM>(&script));
@@ -84,7 +87,10 @@ TEST_F(PictureTest, ADialogsIconShowsTheModulesIcon) {
               "dialog \"About\" (owner)\n"
               "  icon: firmware chip\n"
               "  text: Firmware Update Tool\n");
+    const HMENU bar = GetMenu(about);
+    EXPECT_EQ(GetMenuState(bar, 32783, MF_BYCOMMAND), MF_STRING);
     DestroyWindow(about);
+    EXPECT_EQ(GetMenuItemCount(bar), -1);
 }
 
 }  // namespace
