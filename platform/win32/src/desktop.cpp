@@ -214,7 +214,7 @@ void Desktop::EndThread(const Thread& thread) {
         if (!window || window->thread != queue) {
             continue;
         }
-        if (!window->parent && window->Visible()) {
+        if (!window->parent && window->on_screen) {
             screen_.Add({clock_.Now(), ScreenEvent::kClosed, DescribeWindow(*this, hwnd)});
         }
         Remove(hwnd);
