@@ -80,21 +80,29 @@ void Desktop::SetScreenSize(int width, int height) {
 }
 
 ATOM Desktop::RegisterClass(WindowClassRecord record) {
-    if (FindClass(record.name)) {
+    const WindowClassRecord* existing = FindClass(record.name, record.process_id);
+    if (existing && existing->process_id == record.process_id) {
         return 0;
     }
     classes_.push_back(std::move(record));
     return static_cast<ATOM>(0xC000 + classes_.size());
 }
 
-const WindowClassRecord* Desktop::FindClass(const std::string& name) const {
+const WindowClassRecord* Desktop::FindClass(const std::string& name, DWORD process_id) const {
     const std::string wanted = UpperCase(name);
+    const WindowClassRecord* system = nullptr;
     for (const WindowClassRecord& record : classes_) {
-        if (UpperCase(record.name) == wanted) {
+        if (UpperCase(record.name) != wanted) {
+            continue;
+        }
+        if (record.process_id == process_id) {
             return &record;
         }
+        if (record.process_id == 0) {
+            system = &record;
+        }
     }
-    return nullptr;
+    return system;
 }
 
 UINT Desktop::RegisterMessage(const std::string& name) {
@@ -190,6 +198,11 @@ UiThread& Desktop::QueueOf(Thread& thread) {
     return *queue;
 }
 
+const UiThread* Desktop::FindQueue(const Thread& thread) const {
+    const auto found = threads_.find(&thread);
+    return found == threads_.end() ? nullptr : found->second.get();
+}
+
 void Desktop::EndThread(const Thread& thread) {
     const auto found = threads_.find(&thread);
     if (found == threads_.end()) {
@@ -201,7 +214,7 @@ void Desktop::EndThread(const Thread& thread) {
         if (!window || window->thread != queue) {
             continue;
         }
-        if (!window->parent && window->Visible()) {
+        if (!window->parent && window->on_screen) {
             screen_.Add({clock_.Now(), ScreenEvent::kClosed, DescribeWindow(*this, hwnd)});
         }
         Remove(hwnd);

@@ -1,6 +1,7 @@
 #include "win32/menu_api.h"
 
 #include "menu_loop.h"
+#include "resource_lookup.h"
 #include "win32/desktop.h"
 #include "win32/resource_styles.h"
 #include "win32/window_api.h"
@@ -33,6 +34,13 @@ HMENU CreatePopupMenu() {
 
 HMENU LoadMenuIndirectA(LPCMENUTEMPLATEA lpMenuTemplate) {
     return lpMenuTemplate ? Menus().Load(*lpMenuTemplate) : 0;
+}
+
+HMENU LoadMenuA(HINSTANCE hInstance, LPCSTR lpMenuName) {
+    const hvw::win32::ResourceModule* resources = hvw::win32::ResourcesOf(hInstance);
+    const hvw::win32::MenuResource* menu =
+        resources ? resources->FindMenu(hvw::win32::ResourceName(lpMenuName)) : nullptr;
+    return menu ? Menus().Load(*menu) : 0;
 }
 
 BOOL DestroyMenu(HMENU hMenu) {

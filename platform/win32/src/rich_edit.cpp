@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "win32/calling_thread.h"
+#include "win32/process.h"
 #include "win32/resource_styles.h"
 #include "win32/window_api.h"
 #include "window_calls.h"
@@ -206,10 +208,21 @@ LRESULT RichEditProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
+// What a process's load of the module keeps: nothing but the fact.
+struct RichEditLoad {};
+
 }  // namespace
 
-void RegisterRichEditClass(Desktop& desktop) {
-    desktop.RegisterClass({RICHEDIT_CLASS10A, RichEditProcedure, 0, 0, 0, {}});
+void RegisterRichEditClass(Desktop& desktop, DWORD process_id) {
+    desktop.RegisterClass({RICHEDIT_CLASS10A, RichEditProcedure, 0, 0, 0, {}, process_id});
+}
+
+ModuleDefinition RichEditModule() {
+    return ModuleDefinition{
+        .file_name = "RICHED32.DLL", .make_state = [] {
+            RegisterRichEditClass(CallingDesktop(), CallingProcess().Id());
+            return PerProcessState{typeid(RichEditLoad), std::make_shared<RichEditLoad>()};
+        }};
 }
 
 std::vector<ColourRun> RichEditRuns(const Desktop& desktop, HWND hwnd) {

@@ -104,7 +104,8 @@ std::string TrayText(const Desktop& desktop, const TrayEvent& event) {
 std::string RenderScreens(const UserSide& user, const ShellSide& shell) {
     std::vector<Block> blocks;
     for (const ScreenEntry& entry : user.Windows().Screen().Entries()) {
-        if (entry.event == ScreenEvent::kShown) {
+        // A message box's window is told below with the answer it got.
+        if (entry.event == ScreenEvent::kShown && entry.view.kind != "message box") {
             blocks.push_back({entry.time, RenderView(entry.view)});
         }
     }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "dialog_test_support.h"
+#include "win32/module_api.h"
 #include "win32/resource_script.h"
 #include "window_test_support.h"
 
@@ -48,7 +49,8 @@ TEST_F(RichEditTest, ADialogWithARichEditNeedsTheModuleLoadedFirst) {
     EXPECT_EQ(DialogBoxIndirectParamA(0, &dialog, 0, ScriptedDialogProcedure,
                                       reinterpret_cast<LPARAM>(&script)),
               -1);
-    RegisterRichEditClass(desktop);
+    const HMODULE module = LoadLibraryA("riched32");
+    ASSERT_TRUE(module);
     const HWND hwnd = CreateDialogIndirectParamA(0, &dialog, 0, ScriptedDialogProcedure,
                                                  reinterpret_cast<LPARAM>(&script));
     EXPECT_TRUE(hwnd);
@@ -56,7 +58,7 @@ TEST_F(RichEditTest, ADialogWithARichEditNeedsTheModuleLoadedFirst) {
 }
 
 TEST_F(RichEditTest, SegmentsKeepTheColoursTheyWereGivenAndCopyWithThem) {
-    RegisterRichEditClass(desktop);
+    LoadLibraryA("RICHED32.DLL");
     const DialogTemplate dialog = InfoDialog();
     DialogScript script;
     const HWND hwnd = CreateDialogIndirectParamA(0, &dialog, 0, ScriptedDialogProcedure,

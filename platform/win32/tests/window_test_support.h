@@ -5,6 +5,7 @@
 // it was sent.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,13 @@ class DesktopTest {
     Desktop& desktop;
     OperatorInput input;
 };
+
+// A window whose messages go to a test's function first; what it answers stands, nullopt sends
+// the message on to DefWindowProcA.
+using Handler = std::function<std::optional<LRESULT>(HWND, UINT, WPARAM, LPARAM)>;
+HWND MakeHandledWindow(const char* title, Handler& handler);
+// Runs the calling thread's message loop until WM_QUIT; its exit code.
+int RunMessageLoop();
 
 // A window class whose windows log every message into the vector their user data points at.
 void RegisterRecorderClass();

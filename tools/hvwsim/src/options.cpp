@@ -85,9 +85,11 @@ constexpr std::array<OptionEntry, 11> kOptions{{
      "NDIS error log), 'indications' (each media connect and disconnect NDIS was told,\n"
      "with its virtual time), 'peers' (the stations the driver heard in beacons while it\n"
      "runs the IBSS itself), 'vxd' (each Windows 9x kernel service the driver called, with\n"
-     "its arguments and result), 'screens' (each window, dialog, menu, message box and file\n"
-     "dialog shown and each tray icon change, with its virtual time, as a person read them)\n"
-     "or 'memory:ADDRESS:LENGTH' (LENGTH bytes of card memory from ADDRESS, up to 0x100000,\n"
+     "its arguments and result), 'tallies' (the card's tally counters as OID_MAC_TALLIES\n"
+     "answers them, asked twice 10 ms apart so the card's fresh counts are in), 'screens'\n"
+     "(each window, dialog, menu, message box and file dialog shown and each tray icon\n"
+     "change, with its virtual time, as a person read them) or\n"
+     "'memory:ADDRESS:LENGTH' (LENGTH bytes of card memory from ADDRESS, up to 0x100000,\n"
      "as the auxiliary port addresses it: bit 31 the second window; 16 bytes a line as\n"
      "'address: bytes' in hex); repeatable, printed in order",
      [](Options& options, const std::string& value) {
@@ -97,6 +99,7 @@ constexpr std::array<OptionEntry, 11> kOptions{{
              {"indications", DumpKind::kIndications},
              {"peers", DumpKind::kPeers},
              {"vxd", DumpKind::kVxd},
+             {"tallies", DumpKind::kTallies},
              {"screens", DumpKind::kScreens}};
          for (const auto& [name, kind] : kDumps) {
              if (value == name) {
@@ -108,8 +111,8 @@ constexpr std::array<OptionEntry, 11> kOptions{{
              options.dumps.push_back(*memory);
              return std::string();
          }
-         return "--dump takes records, errorlog, indications, peers, vxd, screens or memory:"
-                "ADDRESS:LENGTH, not "
+         return "--dump takes records, errorlog, indications, peers, vxd, tallies, screens or "
+                "memory:ADDRESS:LENGTH, not "
                 "'" +
                 value + "'";
      }},

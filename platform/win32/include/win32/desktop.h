@@ -17,6 +17,7 @@
 
 #include "sim/scheduler.h"
 #include "win32/menu_table.h"
+#include "win32/picture_table.h"
 #include "win32/screen_record.h"
 #include "win32/window.h"
 #include "win32/window_types.h"
@@ -33,6 +34,7 @@ struct WindowClassRecord {
     HINSTANCE_ID instance = 0;
     HICON icon = 0;
     std::string menu_name;
+    DWORD process_id = 0;  // the process that registered it; 0 for the system's classes
 };
 
 // Text put on the clipboard, with the colours of its runs when it came from a rich edit.
@@ -60,9 +62,11 @@ class Desktop {
     int ScreenWidth() const { return screen_width_; }
     int ScreenHeight() const { return screen_height_; }
 
-    // Classes and registered messages.
+    // Classes, each a process's own or the system's, and registered messages. 0 for a class
+    // the process already has.
     ATOM RegisterClass(WindowClassRecord record);
-    const WindowClassRecord* FindClass(const std::string& name) const;
+    // The process's own class of that name, else the system's.
+    const WindowClassRecord* FindClass(const std::string& name, DWORD process_id) const;
     UINT RegisterMessage(const std::string& name);
 
     // Windows.
@@ -78,6 +82,8 @@ class Desktop {
 
     // The thread's queue, made when the thread first touches a window.
     UiThread& QueueOf(Thread& thread);
+    // Null for a thread that has never touched a window.
+    const UiThread* FindQueue(const Thread& thread) const;
     // The thread has ended: its windows go without a message, as its queue and timers do, and
     // whoever waits on a message sent to it gets 0.
     void EndThread(const Thread& thread);
@@ -105,6 +111,9 @@ class Desktop {
     // Menus, and the commands the user chooses in the menus shown next (0: none, the menu is
     // dismissed), in order.
     MenuTable& Menus() { return menus_; }
+    // Icons, bitmaps, cursors and image lists loaded.
+    PictureTable& Pictures() { return pictures_; }
+    const PictureTable& Pictures() const { return pictures_; }
     void QueueMenuChoice(UINT command);
     bool HasMenuChoice() const { return !menu_choices_.empty(); }
     UINT NextMenuChoice() const { return menu_choices_.front(); }
@@ -136,6 +145,7 @@ class Desktop {
     ClipboardText clipboard_;
     std::map<HDROP, std::vector<std::string>> drops_;
     MenuTable menus_;
+    PictureTable pictures_;
     std::deque<UINT> menu_choices_;
     HDROP next_drop_ = 0x00D00001;
 };

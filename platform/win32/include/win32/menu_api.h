@@ -25,6 +25,8 @@ using LPCMENUTEMPLATEA = const hvw::win32::MenuResource*;
 HMENU CreateMenu();
 HMENU CreatePopupMenu();
 HMENU LoadMenuIndirectA(LPCMENUTEMPLATEA lpMenuTemplate);
+// From the module's resources (0: the program's own file), by name or MAKEINTRESOURCEA number.
+HMENU LoadMenuA(HINSTANCE hInstance, LPCSTR lpMenuName);
 BOOL DestroyMenu(HMENU hMenu);
 HMENU GetSubMenu(HMENU hMenu, int nPos);
 int GetMenuItemCount(HMENU hMenu);

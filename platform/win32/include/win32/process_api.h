@@ -9,8 +9,6 @@
 #include "win32/window_messages.h"
 
 inline constexpr DWORD STARTF_USESHOWWINDOW = 0x00000001;
-// How the program is asked to show its window: the window calls' SW_ values, and one more.
-inline constexpr int SW_SHOWDEFAULT = 10;
 
 inline constexpr DWORD PROCESS_QUERY_INFORMATION = 0x0400;
 

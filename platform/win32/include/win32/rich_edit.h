@@ -7,14 +7,15 @@
 #include <vector>
 
 #include "win32/desktop.h"
+#include "win32/module_table.h"
 #include "win32/window_types.h"
 
 namespace hvw::win32 {
 
-inline constexpr const char* kRichEditModule = "RICHED32.DLL";
-
-// What loading the module does: the class becomes known on the desktop.
-void RegisterRichEditClass(Desktop& desktop);
+// RICHED32.DLL, on every machine: a process that loads it has the class "RICHEDIT".
+ModuleDefinition RichEditModule();
+// What loading the module does for a process.
+void RegisterRichEditClass(Desktop& desktop, DWORD process_id);
 
 struct ColourRun {
     std::string text;

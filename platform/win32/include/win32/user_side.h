@@ -43,7 +43,9 @@ class UserSide {
     WindowsVersion Version() const { return version_; }
 
     // Our programs, by Windows file name ("HVXWSTA.EXE", any case): what a process can run.
-    void AddProgram(const std::string& file_name, ProgramEntry entry);
+    // `resources` are what the program file carries itself (its own dialogs, menus, icons).
+    void AddProgram(const std::string& file_name, ProgramEntry entry,
+                    std::shared_ptr<const ResourceModule> resources = nullptr);
     // Our modules: what LoadLibraryA finds.
     HMODULE AddModule(ModuleDefinition module) { return modules_.Add(std::move(module)); }
     const ModuleTable& Modules() const { return modules_; }
@@ -89,6 +91,7 @@ class UserSide {
     struct Program {
         std::string file_name;
         ProgramEntry entry;
+        std::shared_ptr<const ResourceModule> resources;
     };
     std::map<std::string, Program> programs_;  // by upper-case file name
     ModuleTable modules_;
