@@ -51,7 +51,6 @@ struct Window {
 
     bool Visible() const;
     bool Enabled() const;
-    bool IsChild() const { return parent != 0; }
 };
 
 }  // namespace hvw::win32
