@@ -68,8 +68,8 @@ void PaintWindowFrame(Canvas& canvas, const PixelRect& outer) {
     canvas.Bevel(outer.Inset(1), look::kHighlight, look::kShadow);
 }
 
-// The caption's text in bold (drawn twice, a pixel apart) and, with a system menu, the close
-// button at its right.
+// The caption's text (not bold: our narrow glyphs would run together) and, with a system menu,
+// the close button at its right.
 void PaintCaption(Canvas& canvas, const ShownDialog& dialog, const PixelRect& bar) {
     for (int x = bar.left; x < bar.right; ++x) {
         canvas.VerticalLine(
@@ -93,10 +93,7 @@ void PaintCaption(Canvas& canvas, const ShownDialog& dialog, const PixelRect& ba
                     look::kText);
         text_right = button.left - 2;
     }
-    const TextLine caption = Plain(dialog.caption);
-    const PixelRect text_box{bar.left + 2, bar.top + 2, text_right, bar.bottom};
-    canvas.Lines({caption}, text_box, Align::Left, Ink{look::kCaptionText, false});
-    canvas.Lines({caption}, {text_box.left + 1, text_box.top, text_box.right, text_box.bottom},
+    canvas.Lines({Plain(dialog.caption)}, {bar.left + 2, bar.top + 2, text_right, bar.bottom},
                  Align::Left, Ink{look::kCaptionText, false});
 }
 
@@ -184,8 +181,8 @@ void PaintControl(Canvas& canvas, const ShownControl& control, ControlKind kind,
 DialogPicture DrawDialog(const ShownDialog& dialog) {
     const FrameKind frame = FrameOf(dialog);
     const FrameRoom room = RoomFor(dialog, frame);
-    const int client_width = HorizontalPixels(dialog.width);
-    const int client_height = VerticalPixels(dialog.height);
+    const int client_width = std::max(0, HorizontalPixels(dialog.width));
+    const int client_height = std::max(0, VerticalPixels(dialog.height));
     DialogPicture picture;
     picture.image = RgbImage(room.left + client_width + room.right,
                              room.top + client_height + room.bottom, look::kFace);
