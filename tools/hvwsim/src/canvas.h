@@ -28,7 +28,6 @@ class Canvas {
 
     // Nothing is drawn outside the rectangle (nor outside the picture) until the next clip.
     void ClipTo(const PixelRect& rect) { clip_ = rect.Intersect(image_.Bounds()); }
-    const PixelRect& Clip() const { return clip_; }
 
     void Point(int x, int y, Colour colour);
     void Fill(const PixelRect& rect, Colour colour);

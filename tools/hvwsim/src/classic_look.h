@@ -37,7 +37,6 @@ inline constexpr int kMarkTextGap = 4;
 // A group box's label starts this far in from its left edge.
 inline constexpr int kGroupLabelIndent = 8;
 inline constexpr int kScrollBarWidth = 16;
-inline constexpr int kIconSize = 32;
 // A closed drop-down combo box: one line in its edge.
 inline constexpr int kClosedComboHeight = 20;
 inline constexpr int kTabHeight = 18;
