@@ -224,11 +224,6 @@ void Desktop::EndThread(const Thread& thread) {
     Changed();
 }
 
-bool Desktop::AllQueuesWaitingForInput() const {
-    return std::all_of(threads_.begin(), threads_.end(),
-                       [](const auto& entry) { return entry.second->WaitingForInput(); });
-}
-
 bool Desktop::KeyHeld(int virtual_key) const {
     const auto found = held_keys_.find(virtual_key);
     return found != held_keys_.end() && found->second;

@@ -138,7 +138,7 @@ LONG_PTR DialogBoxParamA(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndPa
         hWndParent, lpDialogFunc, dwInitParam);
 }
 
-HWND CreateDialogIndirectParamA(HINSTANCE_ID hInstance, LPCDLGTEMPLATEA lpTemplate, HWND hWndParent,
+HWND CreateDialogIndirectParamA(HINSTANCE hInstance, LPCDLGTEMPLATEA lpTemplate, HWND hWndParent,
                                 DLGPROC lpDialogFunc, LPARAM dwInitParam) {
     if (!lpTemplate) {
         return 0;
@@ -151,7 +151,7 @@ HWND CreateDialogIndirectParamA(HINSTANCE_ID hInstance, LPCDLGTEMPLATEA lpTempla
     return dialog;
 }
 
-LONG_PTR DialogBoxIndirectParamA(HINSTANCE_ID hInstance, LPCDLGTEMPLATEA hDialogTemplate,
+LONG_PTR DialogBoxIndirectParamA(HINSTANCE hInstance, LPCDLGTEMPLATEA hDialogTemplate,
                                  HWND hWndParent, DLGPROC lpDialogFunc, LPARAM dwInitParam) {
     if (!hDialogTemplate) {
         return -1;

@@ -303,7 +303,7 @@ struct TOOLINFOA {
     HWND hwnd;
     UINT_PTR uId;
     RECT rect;
-    HINSTANCE_ID hinst;
+    HINSTANCE hinst;
     LPSTR lpszText;
     LPARAM lParam;
 };
@@ -312,7 +312,7 @@ struct TOOLTIPTEXTA {
     NMHDR hdr;
     LPSTR lpszText;
     CHAR szText[80];
-    HINSTANCE_ID hinst;
+    HINSTANCE hinst;
     UINT uFlags;
     LPARAM lParam;
 };

@@ -31,7 +31,7 @@ struct WindowClassRecord {
     std::string name;
     WNDPROC procedure = nullptr;
     UINT style = 0;
-    HINSTANCE_ID instance = 0;
+    HINSTANCE instance = 0;
     HICON icon = 0;
     std::string menu_name;
     DWORD process_id = 0;  // the process that registered it; 0 for the system's classes
@@ -87,8 +87,6 @@ class Desktop {
     // The thread has ended: its windows go without a message, as its queue and timers do, and
     // whoever waits on a message sent to it gets 0.
     void EndThread(const Thread& thread);
-    // True when every thread with a queue is waiting in it for input or time.
-    bool AllQueuesWaitingForInput() const;
 
     // The window that gets the keyboard, and the thread it belongs to.
     HWND Focus() const { return focus_; }

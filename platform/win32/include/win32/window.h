@@ -54,7 +54,6 @@ struct Window {
 
     bool Visible() const;
     bool Enabled() const;
-    bool IsChild() const { return parent != 0; }
 };
 
 }  // namespace hvw::win32
