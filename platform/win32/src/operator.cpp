@@ -6,6 +6,7 @@
 
 #include "controls.h"
 #include "win32/desktop.h"
+#include "win32/idle_query.h"
 #include "win32/menu_table.h"
 #include "win32/operator_input.h"
 #include "win32/shell_side.h"
@@ -175,7 +176,7 @@ void Operator::Check() {
         Arm(due);
         return;
     }
-    if (IsInput(action.verb) && !user_.Windows().AllQueuesWaitingForInput()) {
+    if (IsInput(action.verb) && !MachineIdle(user_).all_waiting) {
         Arm(clock.Now() + kLookAgain);
         return;
     }

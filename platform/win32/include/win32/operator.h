@@ -2,7 +2,7 @@
 
 // The person at the machine: performs queued actions (win32/operator_script.h) on the clock.
 // Input (typing, clicks, keys, the tray icon, dropped files, menu choices) is given only while
-// every program waits for input, as a person waits for a busy program; an action whose window,
+// every program waits (MachineIdle), as a person waits for a busy program; an action whose window,
 // control or icon is not there yet waits for it, and is given up after a while. Answers for the
 // next message box or file dialog are queued as soon as they are due, so they are there when
 // the box or dialog comes up. Windows and controls are found as a person finds them: a visible
