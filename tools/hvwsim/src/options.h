@@ -33,6 +33,7 @@ struct Options {
     std::optional<PingSpec> ping;
     std::optional<std::filesystem::path> operator_script;  // the person's actions
     std::optional<std::filesystem::path> disk;             // the host folder of drive C:
+    std::optional<std::filesystem::path> pictures;         // where the windows' PNGs go
 };
 
 struct ParseResult {
