@@ -3,6 +3,7 @@
 #include "hvxwnds/registers.h"
 #include "hvxwnds/restart.h"
 #include "hvxwnds/transmit.h"
+#include "hvxwnds/vxd_registration.h"
 
 namespace hvxwnds {
 namespace {
@@ -58,12 +59,15 @@ void LeaveAdapterList(AdapterContext& adapter) {
 }  // namespace
 
 // Also the clean-up of a failed initialisation: it gives back only what was registered, mapped
-// or allocated, and touches the card only when its registers are reachable.
+// or allocated, and touches the card only when its registers are reachable. The virtual device
+// lets go of the adapter first, so none of its requests meets a half-released adapter.
 void MiniportHalt(NDIS_MINIPORT_CONTEXT context) {
     if (!context) {
         return;
     }
     AdapterContext& adapter = *static_cast<AdapterContext*>(context);
+    DeregisterFromVxd(adapter.registrations.vxd_registration);
+    adapter.registrations.vxd_registration = 0;
     adapter.halting = 1;
     CompleteTransmitQueue(adapter, NDIS_STATUS_FAILURE);
     if (!adapter.card_gone && RegistersReachable(adapter)) {

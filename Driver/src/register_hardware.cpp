@@ -2,7 +2,9 @@
 #include "hvxwnds/error_log.h"
 #include "hvxwnds/interrupt.h"
 #include "hvxwnds/miniport.h"
+#include "hvxwnds/requests.h"
 #include "hvxwnds/restart.h"
+#include "hvxwnds/vxd_registration.h"
 #include "hvxwnds/wep_key_cache.h"
 
 namespace hvxwnds {
@@ -111,6 +113,11 @@ NDIS_STATUS RegisterHardware(AdapterContext& adapter, NDIS_HANDLE configuration_
     driver.adapter_list = &adapter;
     ++driver.adapter_count;
     adapter.registrations.in_adapter_list = 1;
+    if (adapter.station.RunningWin9X != 0) {
+        adapter.registrations.vxd_registration =
+            RegisterWithVxd(adapter, reinterpret_cast<LPCSTR>(adapter.station.VendorDesc.text),
+                            MiniportQueryInformation, adapter.adapter_handle);
+    }
     return NDIS_STATUS_SUCCESS;
 }
 

@@ -8,12 +8,15 @@
 
 namespace hvw::machine {
 
-// Windows 95, 98 and ME: the adapter's subkey of the network class under Services\Class.
-std::string Install9x(win32::Registry& registry, const InstallRequest& request);
-// NT 4: a NetworkCards entry and the adapter's own service with its Parameters key.
-std::string InstallNt4(win32::Registry& registry, const InstallRequest& request);
-// 2000 and XP: the adapter's subkey of the network class under Control\Class.
-std::string InstallNt5(win32::Registry& registry, const InstallRequest& request);
+// Windows 95, 98 and ME: the adapter's subkey of the network class under Services\Class, which
+// also names the adapter.
+InstalledAdapter Install9x(win32::Registry& registry, const InstallRequest& request);
+// NT 4: a NetworkCards entry and the adapter's own service with its Parameters key; the service
+// names the adapter.
+InstalledAdapter InstallNt4(win32::Registry& registry, const InstallRequest& request);
+// 2000 and XP: the adapter's subkey of the network class under Control\Class; its instance GUID
+// names the adapter.
+InstalledAdapter InstallNt5(win32::Registry& registry, const InstallRequest& request);
 
 // The value by which the driver interface library and the applet recognise our adapters.
 inline constexpr std::string_view kAdapterMarker = "HVXWIOC";

@@ -7,7 +7,7 @@ namespace hvw::machine {
 
 // An INF's AddReg lines without a type flag write text, and that is how the class installer
 // leaves every value here; NDIS turns the texts into the numbers the driver asks for.
-std::string Install9x(win32::Registry& registry, const InstallRequest& request) {
+InstalledAdapter Install9x(win32::Registry& registry, const InstallRequest& request) {
     const std::string key =
         ndis::NetworkAdapterKey(request.version, request.driver->image.Name, request.instance);
     registry.PutString(key, "DriverDesc", request.driver->device_description);
@@ -17,7 +17,7 @@ std::string Install9x(win32::Registry& registry, const InstallRequest& request) 
     registry.PutString(key, "BusType", std::to_string(static_cast<unsigned>(request.card->bus)));
     registry.PutString(key, "RunningWin9X", "1");
     registry.PutString(key, kAdapterMarker, "1");
-    return key;
+    return {key, key.substr(key.rfind('\\') + 1)};
 }
 
 }  // namespace hvw::machine

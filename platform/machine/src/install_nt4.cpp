@@ -13,7 +13,7 @@ constexpr std::string_view kNetworkCards =
 
 // NT 4 installs network cards with a setup script rather than AddReg lines; the script stores
 // numbers as DWORDs. The marker stays text, since the applet reads it as a number in text.
-std::string InstallNt4(win32::Registry& registry, const InstallRequest& request) {
+InstalledAdapter InstallNt4(win32::Registry& registry, const InstallRequest& request) {
     const std::string card_number = std::to_string(request.instance + 1);
     const std::string service = request.driver->image.Name + card_number;
     const std::string card_key = std::string(kNetworkCards) + card_number;
@@ -24,7 +24,7 @@ std::string InstallNt4(win32::Registry& registry, const InstallRequest& request)
         ndis::NetworkAdapterKey(request.version, request.driver->image.Name, request.instance);
     registry.PutDword(key, "BusType", static_cast<DWORD>(request.card->bus));
     registry.PutString(key, kAdapterMarker, "1");
-    return key;
+    return {key, service};
 }
 
 }  // namespace hvw::machine

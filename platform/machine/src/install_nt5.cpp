@@ -19,17 +19,18 @@ std::string InstanceGuid(unsigned instance) {
 
 // As on Windows 9x the INF's AddReg lines write text; the network class installer adds the
 // instance GUID.
-std::string InstallNt5(win32::Registry& registry, const InstallRequest& request) {
+InstalledAdapter InstallNt5(win32::Registry& registry, const InstallRequest& request) {
     const std::string key =
         ndis::NetworkAdapterKey(request.version, request.driver->image.Name, request.instance);
     registry.PutString(key, "DriverDesc", request.driver->device_description);
     if (const std::string id = MatchingDeviceId(*request.card); !id.empty()) {
         registry.PutString(key, "MatchingDeviceId", id);
     }
-    registry.PutString(key, "NetCfgInstanceId", InstanceGuid(request.instance));
+    const std::string guid = InstanceGuid(request.instance);
+    registry.PutString(key, "NetCfgInstanceId", guid);
     registry.PutString(key, "BusType", std::to_string(static_cast<unsigned>(request.card->bus)));
     registry.PutString(key, kAdapterMarker, "1");
-    return key;
+    return {key, guid};
 }
 
 }  // namespace hvw::machine

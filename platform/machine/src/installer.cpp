@@ -15,7 +15,7 @@ std::string MatchingDeviceId(const card::CardProfile& card) {
     return id;
 }
 
-std::string InstallAdapter(win32::Registry& registry, const InstallRequest& request) {
+InstalledAdapter InstallAdapter(win32::Registry& registry, const InstallRequest& request) {
     if (win32::IsWindows9x(request.version)) {
         return Install9x(registry, request);
     }

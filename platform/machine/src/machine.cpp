@@ -37,7 +37,11 @@ Machine::Machine(std::unique_ptr<sim::Scheduler> own_clock, sim::Scheduler* shar
       air_(shared_air ? *shared_air : *own_air_),
       version_(version),
       driver_(std::move(driver)),
-      host_(scheduler_, registry_, bus_, version) {
+      host_(scheduler_, registry_, bus_, version),
+      vxd_(win32::IsWindows9x(version) ? std::make_unique<vxd::VxdKernel>(objects_, host_)
+                                       : nullptr) {
+    host_.PublishDevicesIn(objects_);
+    host_.SetVxdKernel(vxd_.get());
     AddDefaultRegistry(registry_, version_);
     for (const ULONG tag : driver_.wiped_pool_tags) {
         host_.RequireWipeOnFree(tag);
@@ -50,7 +54,10 @@ Station& Machine::AddStation(const card::CardProfile& profile) {
         *stations_.emplace_back(std::make_unique<Station>(scheduler_, profile, instance));
     station.card.AttachRadio(air_);
     station.slot = bus_.Attach(station.card.BusDevice(), PlacementOf(profile));
-    station.key = InstallAdapter(registry_, {version_, &driver_, &profile, instance});
+    InstalledAdapter installed =
+        InstallAdapter(registry_, {version_, &driver_, &profile, instance});
+    station.key = std::move(installed.key);
+    station.description.name = std::move(installed.name);
     return station;
 }
 

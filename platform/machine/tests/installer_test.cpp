@@ -49,6 +49,7 @@ struct InstallCase {
     card::CardBus bus;
     unsigned instance;
     std::string parameters_key;
+    std::string adapter_name;  // what NDIS names the adapter after "\DEVICE\"
     std::vector<ExpectedKey> keys;
 };
 
@@ -105,8 +106,10 @@ TEST_P(Installation, WritesWhatTheFamilysSetupWrites) {
     card::CardProfile profile;
     profile.bus = c.bus;
     win32::Registry registry;
-    EXPECT_EQ(InstallAdapter(registry, {c.version, &kDriver, &profile, c.instance}),
-              c.parameters_key);
+    const InstalledAdapter installed =
+        InstallAdapter(registry, {c.version, &kDriver, &profile, c.instance});
+    EXPECT_EQ(installed.key, c.parameters_key);
+    EXPECT_EQ(installed.name, c.adapter_name);
     for (const ExpectedKey& key : c.keys) {
         const std::vector<win32::RegistryValue> values = registry.Values(key.path);
         ASSERT_EQ(values.size(), key.values.size()) << key.path;
@@ -122,20 +125,20 @@ INSTANTIATE_TEST_SUITE_P(
     EachFamily, Installation,
     ::testing::Values(
         InstallCase{"Windows95Isa", WindowsVersion::kWindows95, card::CardBus::kIsa, 0,
-                    std::string(k9xClass) + "0000", ClassKey9x("0000", "1", false)},
+                    std::string(k9xClass) + "0000", "0000", ClassKey9x("0000", "1", false)},
         InstallCase{"Windows98Pci", WindowsVersion::kWindows98, card::CardBus::kPci, 0,
-                    std::string(k9xClass) + "0000", ClassKey9x("0000", "5", true)},
+                    std::string(k9xClass) + "0000", "0000", ClassKey9x("0000", "5", true)},
         InstallCase{"WindowsMeSecondPcmcia", WindowsVersion::kWindowsMe, card::CardBus::kPcmcia, 1,
-                    std::string(k9xClass) + "0001", ClassKey9x("0001", "8", false)},
+                    std::string(k9xClass) + "0001", "0001", ClassKey9x("0001", "8", false)},
         InstallCase{"Nt4Pci", WindowsVersion::kWindowsNt4, card::CardBus::kPci, 0,
-                    std::string(kServices) + "HVXWNDS1\\Parameters", Nt4Card("1", 5)},
+                    std::string(kServices) + "HVXWNDS1\\Parameters", "HVXWNDS1", Nt4Card("1", 5)},
         InstallCase{"Nt4SecondIsa", WindowsVersion::kWindowsNt4, card::CardBus::kIsa, 1,
-                    std::string(kServices) + "HVXWNDS2\\Parameters", Nt4Card("2", 1)},
+                    std::string(kServices) + "HVXWNDS2\\Parameters", "HVXWNDS2", Nt4Card("2", 1)},
         InstallCase{"Windows2000Pcmcia", WindowsVersion::kWindows2000, card::CardBus::kPcmcia, 0,
-                    std::string(kNt5Class) + "0000",
+                    std::string(kNt5Class) + "0000", "{48565732-3431-3041-8000-000000000000}",
                     ClassKeyNt5("0000", "8", false, "{48565732-3431-3041-8000-000000000000}")},
         InstallCase{"WindowsXpSecondPci", WindowsVersion::kWindowsXp, card::CardBus::kPci, 1,
-                    std::string(kNt5Class) + "0001",
+                    std::string(kNt5Class) + "0001", "{48565732-3431-3041-8000-000000000001}",
                     ClassKeyNt5("0001", "5", true, "{48565732-3431-3041-8000-000000000001}")}),
     [](const auto& info) { return std::string(info.param.name); });
 

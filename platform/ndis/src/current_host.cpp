@@ -4,12 +4,17 @@
 #include <cstdlib>
 
 #include "context/thread_context.h"
+#include "host_internal.h"
 
 namespace hvw::ndis {
 namespace {
 
 Host*& CallingThreadsHost() {
     return context::CurrentThread().machine.ndis_host;
+}
+
+vxd::VxdKernel*& CallingThreadsVxdKernel() {
+    return context::CurrentThread().machine.vxd_kernel;
 }
 
 }  // namespace
@@ -23,12 +28,15 @@ Host& CurrentHost() {
     return *host;
 }
 
-CurrentHostScope::CurrentHostScope(Host* host) : previous_(CallingThreadsHost()) {
+CurrentHostScope::CurrentHostScope(Host* host)
+    : previous_(CallingThreadsHost()), previous_kernel_(CallingThreadsVxdKernel()) {
     CallingThreadsHost() = host;
+    CallingThreadsVxdKernel() = host ? host->VxdKernel() : nullptr;
 }
 
 CurrentHostScope::~CurrentHostScope() {
     CallingThreadsHost() = previous_;
+    CallingThreadsVxdKernel() = previous_kernel_;
 }
 
 }  // namespace hvw::ndis

@@ -1,7 +1,12 @@
 #pragma once
 
 // The host whose driver is running on this thread: the NDIS and HAL entry points, which the
-// driver calls without naming a host, find it here. Set only while the host calls into a driver.
+// driver calls without naming a host, find it here, and the Windows 9x services the kernel the
+// host serves with. Set only while the host calls into a driver.
+
+namespace hvw::vxd {
+class VxdKernel;
+}
 
 namespace hvw::ndis {
 
@@ -19,6 +24,7 @@ class CurrentHostScope {
 
   private:
     Host* previous_;
+    vxd::VxdKernel* previous_kernel_;
 };
 
 }  // namespace hvw::ndis

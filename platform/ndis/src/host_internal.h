@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "adapter_device.h"
 #include "bus/bus.h"
 #include "configuration.h"
 #include "io_space.h"
@@ -21,6 +22,10 @@
 #include "pool.h"
 #include "sim/scheduler.h"
 #include "work_queue.h"
+
+namespace hvw::vxd {
+class VxdKernel;
+}
 
 namespace hvw::ndis {
 
@@ -50,6 +55,8 @@ struct AdapterState {
 
     ADAPTER_SHUTDOWN_HANDLER shutdown_handler = nullptr;
     void* shutdown_context = nullptr;
+
+    std::unique_ptr<AdapterDevice> device;  // published from initialisation until halt
 };
 
 struct TimerState {
@@ -79,6 +86,11 @@ class Host {
     std::vector<StatusIndication> AllIndications() const;
     sim::Microseconds Now() const { return scheduler_.Now(); }
     const AdapterState* FindAdapter(NDIS_HANDLE adapter) const;
+    NDIS_HANDLE AdapterOfContext(const void* context) const;
+    void SubmitAsHandler(NDIS_HANDLE adapter, std::function<void(bool running)> call);
+    void PublishDevicesIn(ObjectNamespace& objects) { objects_ = &objects; }
+    void SetVxdKernel(vxd::VxdKernel* kernel) { vxd_kernel_ = kernel; }
+    vxd::VxdKernel* VxdKernel() const { return vxd_kernel_; }
 
     // The NDIS entry points.
     void InitializeWrapper(NDIS_HANDLE* wrapper);
@@ -90,6 +102,7 @@ class Host {
                                  ADAPTER_SHUTDOWN_HANDLER handler);
     void DeregisterShutdownHandler(NDIS_HANDLE adapter);
     void WriteErrorLog(NDIS_HANDLE handle, NDIS_ERROR_CODE code, std::vector<ULONG> values);
+    NDIS_STATUS QueryAdapterName(NDIS_STRING* name, NDIS_HANDLE adapter);
     void IndicateStatus(NDIS_HANDLE adapter, NDIS_STATUS status, bool complete);
     void IndicateReceive(NDIS_HANDLE adapter, NDIS_HANDLE receive_context, const void* header,
                          UINT header_size, const void* lookahead, UINT lookahead_size,
@@ -167,12 +180,17 @@ class Host {
     void OnTimerDue(NDIS_HANDLE timer);
     void RunTimer(NDIS_HANDLE timer);
     void CheckReleased(AdapterState& adapter, const std::string& when);
+    // NDIS's device of the adapter, on the NT family.
+    void PublishDevice(AdapterState& adapter);
+    void WithdrawDevice(AdapterState& adapter);
     std::vector<ResourceDescriptor> BusResources(const AdapterState& adapter) const;
 
     sim::Scheduler& scheduler_;
     win32::Registry& registry_;
     bus::Bus& bus_;
     WindowsVersion family_;
+    ObjectNamespace* objects_ = nullptr;
+    vxd::VxdKernel* vxd_kernel_ = nullptr;
     Pool pool_;
     PacketPools packets_;
     IoSpace io_;

@@ -26,6 +26,9 @@ Host::Host(sim::Scheduler& scheduler, win32::Registry& registry, bus::Bus& bus,
       io_(bus, [this](std::string what) { Complain(0, std::move(what)); }) {}
 
 Host::~Host() {
+    for (auto& [handle, adapter] : adapters_) {
+        WithdrawDevice(*adapter);
+    }
     for (auto& [handle, timer] : timers_) {
         if (timer.event) {
             scheduler_.Cancel(*timer.event);
@@ -50,6 +53,31 @@ AdapterState* Host::Adapter(NDIS_HANDLE handle) {
 const AdapterState* Host::FindAdapter(NDIS_HANDLE handle) const {
     const auto found = adapters_.find(handle);
     return found == adapters_.end() ? nullptr : found->second.get();
+}
+
+NDIS_HANDLE Host::AdapterOfContext(const void* context) const {
+    for (const auto& [handle, adapter] : adapters_) {
+        if (context && adapter->context == context && !adapter->halted) {
+            return handle;
+        }
+    }
+    return 0;
+}
+
+void Host::SubmitAsHandler(NDIS_HANDLE handle, std::function<void(bool running)> call) {
+    AdapterState* adapter = Adapter(handle);
+    if (!adapter) {
+        call(false);
+        return;
+    }
+    adapter->work.Submit([this, handle, call = std::move(call)] {
+        AdapterState* state = Adapter(handle);
+        if (!IsRunning(handle)) {
+            call(false);
+            return;
+        }
+        CallHandler(*state, [&] { call(true); });
+    });
 }
 
 AdapterState* Host::AdapterOfConfigurationContext(NDIS_HANDLE context) {
@@ -113,6 +141,8 @@ NDIS_HANDLE Host::AddAdapter(AdapterDescription description, NDIS_STATUS* status
         adapter.halted = true;
         adapter.context = nullptr;
         CheckReleased(adapter, "after failed initialisation");
+    } else {
+        PublishDevice(adapter);
     }
     *status = result;
     return handle;
@@ -124,6 +154,7 @@ void Host::HaltAdapter(NDIS_HANDLE handle) {
         Complain(handle, "halt of an adapter that is not running");
         return;
     }
+    WithdrawDevice(*adapter);
     CallHandler(*adapter, [&] { miniport_->HaltHandler(adapter->context); });
     adapter->halted = true;
     adapter->context = nullptr;

@@ -26,6 +26,15 @@ void NdisMSetAttributesEx(NDIS_HANDLE miniport_adapter_handle, NDIS_MINIPORT_CON
     CurrentHost().SetAttributes(miniport_adapter_handle, context);
 }
 
+NDIS_STATUS NdisMQueryAdapterInstanceName(PNDIS_STRING adapter_instance_name,
+                                          NDIS_HANDLE miniport_adapter_handle) {
+    return CurrentHost().QueryAdapterName(adapter_instance_name, miniport_adapter_handle);
+}
+
+void NdisFreeString(NDIS_STRING string) {
+    NdisFreeMemory(const_cast<WCHAR*>(string.Buffer), string.MaximumLength, 0);
+}
+
 void NdisMRegisterAdapterShutdownHandler(NDIS_HANDLE miniport_adapter_handle,
                                          void* shutdown_context, ADAPTER_SHUTDOWN_HANDLER handler) {
     CurrentHost().RegisterShutdownHandler(miniport_adapter_handle, shutdown_context, handler);

@@ -10,6 +10,12 @@ NdisHost::NdisHost(sim::Scheduler& scheduler, win32::Registry& registry, bus::Bu
     : host_(std::make_unique<Host>(scheduler, registry, bus, family)) {}
 NdisHost::~NdisHost() = default;
 
+void NdisHost::PublishDevicesIn(ObjectNamespace& objects) {
+    host_->PublishDevicesIn(objects);
+}
+void NdisHost::SetVxdKernel(vxd::VxdKernel* kernel) {
+    host_->SetVxdKernel(kernel);
+}
 HostKnobs& NdisHost::Knobs() {
     return host_->knobs;
 }
@@ -46,6 +52,12 @@ void* NdisHost::AdapterContext(NDIS_HANDLE adapter) const {
 }
 void NdisHost::RunAsHandler(NDIS_HANDLE adapter, const std::function<void()>& call) {
     host_->RunAsHandler(adapter, call);
+}
+NDIS_HANDLE NdisHost::AdapterOfContext(const void* context) const {
+    return host_->AdapterOfContext(context);
+}
+void NdisHost::SubmitAsHandler(NDIS_HANDLE adapter, std::function<void(bool running)> call) {
+    host_->SubmitAsHandler(adapter, std::move(call));
 }
 void NdisHost::RunInDriver(const std::function<void()>& call) {
     CurrentHostScope scope(host_.get());

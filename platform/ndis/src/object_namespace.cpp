@@ -59,11 +59,11 @@ std::optional<FileId> ObjectNamespace::Open(std::string_view path, NTSTATUS* sta
         *status = STATUS_OBJECT_NAME_NOT_FOUND;
         return std::nullopt;
     }
-    *status = device->second.object->Create();
+    const FileId file = next_file_++;
+    *status = device->second.object->Create(file);
     if (*status != STATUS_SUCCESS) {
         return std::nullopt;
     }
-    const FileId file = next_file_++;
     files_.emplace(file, OpenFile{name, device->second.generation});
     return file;
 }
@@ -77,16 +77,21 @@ DeviceObject* ObjectNamespace::DeviceOf(const OpenFile& file) const {
 
 NTSTATUS ObjectNamespace::DeviceControl(FileId file, ULONG code, const void* input,
                                         ULONG input_length, void* output, ULONG output_length,
-                                        ULONG* returned) {
+                                        ULONG* returned, ControlCompletion complete) {
     *returned = 0;
     const auto open = files_.find(file);
     if (open == files_.end()) {
         return STATUS_INVALID_HANDLE;
     }
     DeviceObject* device = DeviceOf(open->second);
-    return device
-               ? device->DeviceControl(code, input, input_length, output, output_length, returned)
-               : STATUS_NO_SUCH_DEVICE;
+    if (!device) {
+        return STATUS_NO_SUCH_DEVICE;
+    }
+    if (!complete) {
+        complete = [](NTSTATUS, ULONG) {};
+    }
+    return device->DeviceControl(file, code, input, input_length, output, output_length, returned,
+                                 std::move(complete));
 }
 
 NTSTATUS ObjectNamespace::Close(FileId file) {
@@ -95,7 +100,7 @@ NTSTATUS ObjectNamespace::Close(FileId file) {
         return STATUS_INVALID_HANDLE;
     }
     if (DeviceObject* device = DeviceOf(open->second)) {
-        device->Close();
+        device->Close(file);
     }
     files_.erase(open);
     return STATUS_SUCCESS;

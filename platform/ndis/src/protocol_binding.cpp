@@ -104,8 +104,14 @@ void ProtocolBinding::Set(ULONG oid, std::vector<UCHAR> data) {
     Enqueue(RequestKind::kSet, oid, std::move(data));
 }
 
-void ProtocolBinding::Enqueue(RequestKind kind, ULONG oid, std::vector<UCHAR> data) {
+void ProtocolBinding::DeviceQuery(ULONG oid, std::vector<UCHAR> contents, DeviceQueryDone done) {
+    Enqueue(RequestKind::kQuery, oid, std::move(contents), std::move(done));
+}
+
+void ProtocolBinding::Enqueue(RequestKind kind, ULONG oid, std::vector<UCHAR> data,
+                              DeviceQueryDone device_done) {
     auto request = std::make_unique<Request>();
+    request->device_done = std::move(device_done);
     request->kind = kind;
     request->oid = oid;
     request->length = static_cast<ULONG>(data.size());
@@ -163,16 +169,25 @@ void ProtocolBinding::Finish(std::unique_ptr<Request> request, NDIS_STATUS statu
                                      : "set read more bytes than its buffer holds");
     }
     request->buffer.resize(request->length);
-    RequestCompletion done{request->kind,       request->oid,          status, {}, request->buffer,
-                           request->bytes_done, request->bytes_needed, pended};
-    if (request->kind == RequestKind::kQuery && status == NDIS_STATUS_SUCCESS) {
-        const std::size_t written = std::min<std::size_t>(request->bytes_done, request->length);
-        done.data.assign(request->buffer.begin(), request->buffer.begin() + written);
+    if (request->device_done) {
+        request->device_done(status, std::min(request->bytes_done, request->length),
+                             request->buffer);
+    } else {
+        Record(*request, status, pended);
     }
-    requests_done_.push_back(std::move(done));
     if (!waiting_requests_.empty()) {
         host_.Submit(adapter_, [this] { StartNextRequest(); });
     }
+}
+
+void ProtocolBinding::Record(Request& request, NDIS_STATUS status, bool pended) {
+    RequestCompletion done{request.kind,       request.oid,          status, {}, request.buffer,
+                           request.bytes_done, request.bytes_needed, pended};
+    if (request.kind == RequestKind::kQuery && status == NDIS_STATUS_SUCCESS) {
+        const std::size_t written = std::min<std::size_t>(request.bytes_done, request.length);
+        done.data.assign(request.buffer.begin(), request.buffer.begin() + written);
+    }
+    requests_done_.push_back(std::move(done));
 }
 
 // What NDIS held during the reset goes on, in order.

@@ -5,6 +5,16 @@
 
 namespace hvw::hvwsim {
 
+std::vector<std::string> VxdCallLines(const machine::Machine& machine) {
+    std::vector<std::string> lines;
+    if (const vxd::VxdKernel* kernel = machine.Vxd()) {
+        for (const vxd::ServiceCall& call : kernel->Calls()) {
+            lines.push_back(ToString(call));
+        }
+    }
+    return lines;
+}
+
 std::vector<std::string> ErrorLogLines(const std::vector<ndis::ErrorLogEntry>& log) {
     std::vector<std::string> lines;
     for (const ndis::ErrorLogEntry& entry : log) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "hvxwnds/adapter_context.h"
+#include "machine/machine.h"
 #include "ndis/host_records.h"
 
 namespace hvw::hvwsim {
@@ -19,6 +20,11 @@ std::vector<std::string> IndicationLines(const std::vector<ndis::StatusIndicatio
 // Entries in use of the driver-side IBSS peer table, in table order:
 // "2 02-99-00-00-00-01 rate 22 (x5 110) short preamble, age 0".
 std::vector<std::string> PeerLines(const hvxwnds::IbssState& ibss);
+
+// Each Windows 9x kernel service the driver called, in order:
+// "HVXWIOC_Register_Adapter(context of adapter 0x102, "0000", "...", query entry) = ok 0x1".
+// None on the NT family.
+std::vector<std::string> VxdCallLines(const machine::Machine& machine);
 
 // 16 bytes a line, the first byte's address as eight lower-case hex digits, then each byte as
 // two: "007f0000: 04 00 04 00 02 48 56 24 10 01 07 00 03 01 01 00".

@@ -84,7 +84,8 @@ constexpr std::array<OptionEntry, 9> kOptions{{
      "at the end, print 'records' (the card's configuration records), 'errorlog' (the\n"
      "NDIS error log), 'indications' (each media connect and disconnect NDIS was told,\n"
      "with its virtual time), 'peers' (the stations the driver heard in beacons while it\n"
-     "runs the IBSS itself) or 'memory:ADDRESS:LENGTH' (LENGTH bytes of card memory from\n"
+     "runs the IBSS itself), 'vxd' (each Windows 9x kernel service the driver called, with\n"
+     "its arguments and result) or 'memory:ADDRESS:LENGTH' (LENGTH bytes of card memory from\n"
      "ADDRESS, up to 0x100000, as the auxiliary port addresses it: bit 31 the second\n"
      "window; 16 bytes a line as 'address: bytes' in hex); repeatable, printed in order",
      [](Options& options, const std::string& value) {
@@ -92,7 +93,8 @@ constexpr std::array<OptionEntry, 9> kOptions{{
              {"records", DumpKind::kRecords},
              {"errorlog", DumpKind::kErrorLog},
              {"indications", DumpKind::kIndications},
-             {"peers", DumpKind::kPeers}};
+             {"peers", DumpKind::kPeers},
+             {"vxd", DumpKind::kVxd}};
          for (const auto& [name, kind] : kDumps) {
              if (value == name) {
                  options.dumps.push_back({kind});
@@ -103,7 +105,8 @@ constexpr std::array<OptionEntry, 9> kOptions{{
              options.dumps.push_back(*memory);
              return std::string();
          }
-         return "--dump takes records, errorlog, indications, peers or memory:ADDRESS:LENGTH, not "
+         return "--dump takes records, errorlog, indications, peers, vxd or memory:ADDRESS:LENGTH, "
+                "not "
                 "'" +
                 value + "'";
      }},

@@ -114,6 +114,8 @@ void PrintStationDump(const machine::Machine& machine, const machine::Station& s
         case DumpKind::kPeers:
             PrintLines("peers" + section, PeersOf(machine, station), out);
             return;
+        case DumpKind::kVxd:
+            return;  // the machine's, printed once
         case DumpKind::kMemory:
             PrintLines(MemoryHeader(dump.address, dump.length) + section,
                        MemoryLines(dump.address, card.Memory(dump.address, dump.length)), out);
@@ -123,6 +125,10 @@ void PrintStationDump(const machine::Machine& machine, const machine::Station& s
 
 void PrintDumps(const machine::Machine& machine, const Options& options, std::ostream& out) {
     for (const Dump dump : options.dumps) {
+        if (dump.kind == DumpKind::kVxd) {
+            PrintLines("vxd", VxdCallLines(machine), out);
+            continue;
+        }
         for (const auto& station : machine.Stations()) {
             PrintStationDump(machine, *station, dump, out);
         }

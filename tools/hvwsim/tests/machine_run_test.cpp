@@ -120,6 +120,25 @@ TEST_F(MachineRun, DriverIbssCreatesANetworkAndDumpsItsLink) {
     EXPECT_NE(out_.str().find("[indications]\n[peers]\n"), std::string::npos) << out_.str();
 }
 
+// On Windows 98 the driver registers with the virtual device; the dump shows each service call.
+TEST_F(MachineRun, VxdDumpShowsTheRegistrationOn98AndNothingOnXp) {
+    const std::string on98 = Write("w98.ini", "[machine]\nwindows = 98\n");
+    ASSERT_EQ(RunWith({"--machine", on98, "--run", "1", "--dump", "vxd"}), 0) << err_.str();
+    const std::vector<std::string> calls = Section("[vxd]");
+    ASSERT_EQ(calls.size(), 4u) << out_.str();
+    EXPECT_EQ(calls[0], "VXDLDR_Get_Version() = 0x400");
+    EXPECT_EQ(calls[1], "VXDLDR_LoadDevice(\"HVXWIOC.vxd\", 0x1) = ok 0x0");
+    EXPECT_EQ(calls[2], "HVXWIOC_Get_Version() = 0x200");
+    EXPECT_EQ(calls[3].rfind("HVXWIOC_Register_Adapter(context of adapter 0x", 0), 0u) << calls[3];
+    EXPECT_NE(calls[3].find(", \"0000\", "), std::string::npos) << calls[3];
+
+    out_.str("");
+    const std::string on_xp = Write("xp.ini", "[machine]\nwindows = XP\n");
+    ASSERT_EQ(RunWith({"--machine", on_xp, "--run", "1", "--dump", "vxd"}), 0) << err_.str();
+    EXPECT_NE(out_.str().find("[vxd]\n"), std::string::npos) << out_.str();
+    EXPECT_TRUE(Section("[vxd]").empty());
+}
+
 // A card that never interrupts (no network in reach) shows in the link state after 21 ticks.
 TEST_F(MachineRun, ALongRunWithoutInterruptsShowsIt) {
     const std::string machine = Write("alone.ini", "[machine]\nwindows = XP\n");
@@ -285,14 +304,15 @@ TEST(MachineOptions, RunAndDumpValuesAreChecked) {
         EXPECT_NE(ParseOptions({"--run", bad}).error, "") << bad;
     }
     const Options dumps = ParseOptions({"--dump", "errorlog", "--dump=records", "--dump",
-                                        "indications", "--dump=peers"})
+                                        "indications", "--dump=peers", "--dump=vxd"})
                               .options;
     EXPECT_EQ(dumps.dumps, (std::vector<Dump>{{DumpKind::kErrorLog},
                                               {DumpKind::kRecords},
                                               {DumpKind::kIndications},
-                                              {DumpKind::kPeers}}));
+                                              {DumpKind::kPeers},
+                                              {DumpKind::kVxd}}));
     EXPECT_NE(ParseOptions({"--dump", "frames"})
-                  .error.find("records, errorlog, indications, peers or memory"),
+                  .error.find("records, errorlog, indications, peers, vxd or memory"),
               std::string::npos);
 }
 

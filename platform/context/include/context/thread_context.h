@@ -8,10 +8,15 @@
 #include <cstdint>
 
 namespace hvw::win32 {
+class Desktop;
 class Registry;
-}
+class UiThread;
+}  // namespace hvw::win32
 namespace hvw::ndis {
 class Host;
+}
+namespace hvw::vxd {
+class VxdKernel;
 }
 
 namespace hvw::context {
@@ -19,12 +24,15 @@ namespace hvw::context {
 // The machine's pieces a thread reaches without naming them.
 struct MachinePart {
     win32::Registry* registry = nullptr;
-    ndis::Host* ndis_host = nullptr;  // set while that host runs its driver
+    ndis::Host* ndis_host = nullptr;       // set while that host runs its driver
+    vxd::VxdKernel* vxd_kernel = nullptr;  // Windows 9x: set with the NDIS host
+    win32::Desktop* desktop = nullptr;     // the windows the thread's window calls reach
 };
 
 // What Windows keeps per thread.
 struct ThreadPart {
     std::uint32_t last_error = 0;
+    win32::UiThread* ui_thread = nullptr;  // the thread's message queue
 };
 
 struct ThreadContext {

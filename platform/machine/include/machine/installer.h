@@ -19,7 +19,11 @@ struct InstallRequest {
     unsigned instance = 0;  // 0 for the first adapter
 };
 
-// Answers the full path of the key NDIS reads the adapter's parameters from.
-std::string InstallAdapter(win32::Registry& registry, const InstallRequest& request);
+struct InstalledAdapter {
+    std::string key;   // full path of the key NDIS reads the adapter's parameters from
+    std::string name;  // what NDIS names the adapter after its "\DEVICE\" prefix
+};
+
+InstalledAdapter InstallAdapter(win32::Registry& registry, const InstallRequest& request);
 
 }  // namespace hvw::machine

@@ -19,7 +19,9 @@
 #include "machine/driver_package.h"
 #include "machine/station.h"
 #include "ndis/host.h"
+#include "ndis/object_namespace.h"
 #include "sim/scheduler.h"
+#include "vxd/vxd_kernel.h"
 #include "win32/registry.h"
 #include "win32/windows_version.h"
 
@@ -44,6 +46,11 @@ class Machine {
     win32::WindowsVersion Version() const { return version_; }
     air::Medium& Air() const { return air_; }
     const DriverPackage& Driver() const { return driver_; }
+    // The kernel's device names, which CreateFile opens.
+    ndis::ObjectNamespace& Objects() { return objects_; }
+    // The Windows 9x kernel's virtual devices; none on the NT family.
+    vxd::VxdKernel* Vxd() { return vxd_.get(); }
+    const vxd::VxdKernel* Vxd() const { return vxd_.get(); }
 
     // Others on the air, for as long as the machine lives. Each access point bridges to its own
     // wired segment, empty until hosts are added to it.
@@ -88,7 +95,9 @@ class Machine {
     // The stations' cards outlive the bus they sit on, and the bus the host that drives them.
     std::vector<std::unique_ptr<Station>> stations_;
     bus::Bus bus_;
+    ndis::ObjectNamespace objects_;  // outlives the host and the kernel, whose devices it names
     ndis::NdisHost host_;
+    std::unique_ptr<vxd::VxdKernel> vxd_;
     bool driver_loaded_ = false;
 };
 

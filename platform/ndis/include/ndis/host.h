@@ -14,6 +14,7 @@
 #include "ndis/machine_adapter.h"
 #include "ndis/module.h"
 #include "ndis/ndis_miniport.h"
+#include "ndis/object_namespace.h"
 #include "ndis/protocol_binding.h"
 
 namespace hvw::bus {
@@ -24,6 +25,9 @@ class Scheduler;
 }
 namespace hvw::win32 {
 class Registry;
+}
+namespace hvw::vxd {
+class VxdKernel;
 }
 
 namespace hvw::ndis {
@@ -38,6 +42,12 @@ class NdisHost {
     ~NdisHost();
     NdisHost(const NdisHost&) = delete;
     NdisHost& operator=(const NdisHost&) = delete;
+
+    // On the NT family NDIS opens a device per adapter, named after it, in `objects`, from a
+    // successful initialisation until halt. The namespace must outlive the host.
+    void PublishDevicesIn(ObjectNamespace& objects);
+    // The Windows 9x kernel's virtual devices, which the driver reaches while the host calls it.
+    void SetVxdKernel(vxd::VxdKernel* kernel);
 
     HostKnobs& Knobs();
     // Blocks with these tags must be all zero when they are freed.
@@ -61,6 +71,12 @@ class NdisHost {
     void* AdapterContext(NDIS_HANDLE adapter) const;
     // Runs `call` as if it were one of the adapter's handlers (serialised, driver context).
     void RunAsHandler(NDIS_HANDLE adapter, const std::function<void()>& call);
+    // The running adapter whose driver context this is; 0 when none.
+    NDIS_HANDLE AdapterOfContext(const void* context) const;
+    // Runs `call` as one of the adapter's handlers in its turn: at once when nothing of the
+    // adapter's runs or waits, else after what waits, in a top-level event. `call` learns whether
+    // the adapter still runs then; when it does not, nothing of the driver's may be touched.
+    void SubmitAsHandler(NDIS_HANDLE adapter, std::function<void(bool running)> call);
     // Runs `call` with the driver's image current but outside any adapter's handlers.
     void RunInDriver(const std::function<void()>& call);
 

@@ -37,6 +37,10 @@ struct ResourceDescriptor {
 struct AdapterDescription {
     bus::SlotId slot = 0;      // where the hardware sits on the host's bus
     std::string registry_key;  // full path of the key NDIS reads parameters from
+    // The adapter's name after NDIS's "\DEVICE\" prefix, as its family's setup gave it (the class
+    // subkey on 9x, the service on NT 4, the instance GUID on 2000 and XP); on the NT family NDIS
+    // opens a device of that name for it. Empty: no name and no device.
+    std::string name;
     // What NdisMQueryAdapterResources reports. None: what the bus assigned to the slot.
     std::optional<std::vector<ResourceDescriptor>> resources;
     // The media NDIS offers in MiniportInitialize, in this order.

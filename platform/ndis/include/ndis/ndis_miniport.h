@@ -118,6 +118,12 @@ NDIS_STATUS NdisMRegisterMiniport(NDIS_HANDLE wrapper_handle,
 void NdisMSetAttributesEx(NDIS_HANDLE miniport_adapter_handle, NDIS_MINIPORT_CONTEXT context,
                           UINT check_for_hang_seconds, ULONG attribute_flags,
                           NDIS_INTERFACE_TYPE interface_type);
+// The adapter's name as NDIS keeps it, "\DEVICE\" and the name its setup gave it, in UTF-16 on
+// every family. NDIS allocates the text; the miniport frees it with NdisFreeString.
+NDIS_STATUS NdisMQueryAdapterInstanceName(PNDIS_STRING adapter_instance_name,
+                                          NDIS_HANDLE miniport_adapter_handle);
+void NdisFreeString(NDIS_STRING string);
+
 void NdisMRegisterAdapterShutdownHandler(NDIS_HANDLE miniport_adapter_handle,
                                          void* shutdown_context, ADAPTER_SHUTDOWN_HANDLER handler);
 void NdisMDeregisterAdapterShutdownHandler(NDIS_HANDLE miniport_adapter_handle);

@@ -6,6 +6,7 @@
 // file. Names compare without case, as the object manager compares them.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -16,23 +17,33 @@
 namespace hvw::ndis {
 
 inline constexpr NTSTATUS STATUS_SUCCESS = 0x00000000;
+inline constexpr NTSTATUS STATUS_PENDING = 0x00000103;
 inline constexpr NTSTATUS STATUS_INVALID_HANDLE = 0xC0000008;
+inline constexpr NTSTATUS STATUS_INVALID_PARAMETER = 0xC000000D;
 inline constexpr NTSTATUS STATUS_NO_SUCH_DEVICE = 0xC000000E;
+inline constexpr NTSTATUS STATUS_INVALID_DEVICE_REQUEST = 0xC0000010;
+inline constexpr NTSTATUS STATUS_BUFFER_TOO_SMALL = 0xC0000023;
 inline constexpr NTSTATUS STATUS_OBJECT_NAME_NOT_FOUND = 0xC0000034;
 inline constexpr NTSTATUS STATUS_OBJECT_NAME_COLLISION = 0xC0000035;
 
-// What a driver's dispatch routines do for its device.
+using FileId = std::uint32_t;
+
+// How a device that pended a control request answers it: its status and the bytes written.
+using ControlCompletion = std::function<void(NTSTATUS status, ULONG returned)>;
+
+// What a driver's dispatch routines do for its device; each call names the open file it came
+// through, so a device can keep state per file.
 class DeviceObject {
   public:
     virtual ~DeviceObject() = default;
-    virtual NTSTATUS Create() = 0;
-    virtual void Close() = 0;
-    // `returned` receives the bytes written to `output`.
-    virtual NTSTATUS DeviceControl(ULONG code, const void* input, ULONG input_length, void* output,
-                                   ULONG output_length, ULONG* returned) = 0;
+    virtual NTSTATUS Create(FileId file) = 0;
+    virtual void Close(FileId file) = 0;
+    // Answers at once, `returned` receiving the bytes written to `output`, or answers
+    // STATUS_PENDING and later calls `complete` once. The caller's buffers stay valid until then.
+    virtual NTSTATUS DeviceControl(FileId file, ULONG code, const void* input, ULONG input_length,
+                                   void* output, ULONG output_length, ULONG* returned,
+                                   ControlCompletion complete) = 0;
 };
-
-using FileId = std::uint32_t;
 
 class ObjectNamespace {
   public:
@@ -46,8 +57,10 @@ class ObjectNamespace {
     // `path` as CreateFile sees it: "\\.\NAME" names the link "\DosDevices\NAME"; a kernel
     // name opens the device itself. The device's create routine may refuse.
     std::optional<FileId> Open(std::string_view path, NTSTATUS* status);
+    // STATUS_PENDING: the device answers later through `complete` (none: the answer is dropped).
     NTSTATUS DeviceControl(FileId file, ULONG code, const void* input, ULONG input_length,
-                           void* output, ULONG output_length, ULONG* returned);
+                           void* output, ULONG output_length, ULONG* returned,
+                           ControlCompletion complete = {});
     NTSTATUS Close(FileId file);
 
   private:

@@ -63,6 +63,12 @@ class ProtocolBinding {
     // A query whose buffer starts out holding `contents`, as the utilities' library sends input.
     void Query(ULONG oid, std::vector<UCHAR> contents);
     void Set(ULONG oid, std::vector<UCHAR> data);
+    // NDIS's own query for its device of the adapter: it waits its turn with the protocol's
+    // requests and is checked like them, the miniport seeing a copy of `contents`; `done` gets
+    // the outcome and the buffer as the miniport left it. Not among the protocol's completions.
+    using DeviceQueryDone =
+        std::function<void(NDIS_STATUS status, ULONG bytes_written, std::span<const UCHAR> buffer)>;
+    void DeviceQuery(ULONG oid, std::vector<UCHAR> contents, DeviceQueryDone done);
     // Every receive from now on asks TransferData for `bytes` bytes from `offset` of the data.
     void TransferOnReceive(UINT offset, UINT bytes);
 
@@ -93,6 +99,7 @@ class ProtocolBinding {
         ULONG length = 0;
         ULONG bytes_done = 0;
         ULONG bytes_needed = 0;
+        DeviceQueryDone device_done;  // set for NDIS's own queries
     };
 
     // What the miniport tells NDIS, through the host.
@@ -119,8 +126,10 @@ class ProtocolBinding {
     void SendWaiting();
     void FailWaitingSends();
     void StartNextRequest();
-    void Enqueue(RequestKind kind, ULONG oid, std::vector<UCHAR> data);
+    void Enqueue(RequestKind kind, ULONG oid, std::vector<UCHAR> data,
+                 DeviceQueryDone device_done = {});
     void Finish(std::unique_ptr<Request> request, NDIS_STATUS status, bool pended);
+    void Record(Request& request, NDIS_STATUS status, bool pended);
 
     Host& host_;
     NDIS_HANDLE adapter_;
