@@ -20,6 +20,8 @@ TEST(ThreadContext, EachHostThreadStartsEmptyAndKeepsItsOwn) {
     other.join();
     EXPECT_EQ(seen_by_other.machine.registry, nullptr);
     EXPECT_EQ(seen_by_other.machine.ndis_host, nullptr);
+    EXPECT_EQ(seen_by_other.machine.process, nullptr);
+    EXPECT_EQ(seen_by_other.machine.thread, nullptr);
     EXPECT_EQ(seen_by_other.thread.last_error, 0u);
     EXPECT_EQ(CurrentThread().machine.registry, registry);
     EXPECT_EQ(CurrentThread().thread.last_error, 87u);

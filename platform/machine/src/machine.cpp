@@ -39,7 +39,8 @@ Machine::Machine(std::unique_ptr<sim::Scheduler> own_clock, sim::Scheduler* shar
       driver_(std::move(driver)),
       host_(scheduler_, registry_, bus_, version),
       vxd_(win32::IsWindows9x(version) ? std::make_unique<vxd::VxdKernel>(objects_, host_)
-                                       : nullptr) {
+                                       : nullptr),
+      user_(scheduler_, registry_, version) {
     host_.PublishDevicesIn(objects_);
     host_.SetVxdKernel(vxd_.get());
     AddDefaultRegistry(registry_, version_);

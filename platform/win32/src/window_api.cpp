@@ -390,10 +390,13 @@ int GetSystemMetrics(int nIndex) {
     }
 }
 
-BOOL MessageBeep(UINT uType) {
-    TheDesktop().Beep(uType);
-    return TRUE;
+namespace hvw::win32 {
+void HearOnDesktop(UINT type) {
+    if (Desktop* desktop = CurrentDesktop()) {
+        desktop->Beep(type);
+    }
 }
+}  // namespace hvw::win32
 
 void DragAcceptFiles(HWND hWnd, BOOL fAccept) {
     if (Window* window = Find(hWnd)) {

@@ -1,9 +1,9 @@
 #pragma once
 
 // What the calling host thread is running for: the machine whose registry the Win32 calls act on
-// and whose NDIS host the driver's calls reach, and the state Windows keeps for the thread
-// itself. One record per host thread is the platform's only global state; the scopes of win32
-// and ndis set and restore its parts.
+// and whose NDIS host the driver's calls reach, the emulated process and thread it runs, and the
+// state Windows keeps for the thread itself. One record per host thread is the platform's only
+// global state; the scopes of win32 and ndis set and restore its parts.
 
 #include <cstdint>
 
@@ -11,6 +11,8 @@ namespace hvw::win32 {
 class Desktop;
 class Registry;
 class UiThread;
+class Process;
+class Thread;
 }  // namespace hvw::win32
 namespace hvw::ndis {
 class Host;
@@ -27,6 +29,10 @@ struct MachinePart {
     ndis::Host* ndis_host = nullptr;       // set while that host runs its driver
     vxd::VxdKernel* vxd_kernel = nullptr;  // Windows 9x: set with the NDIS host
     win32::Desktop* desktop = nullptr;     // the windows the thread's window calls reach
+    // The emulated process and thread the host thread runs, or the machine owner's while the
+    // scheduler's thread acts for it; null on any other host thread.
+    win32::Process* process = nullptr;
+    win32::Thread* thread = nullptr;
 };
 
 // What Windows keeps per thread.

@@ -1,10 +1,10 @@
 #pragma once
 
 // One simulated Windows machine: its clock and air (its own, or shared with other machines), the
-// registry of a fresh installation of its release, the NDIS host running one driver, and our
+// registry of a fresh installation of its release, the NDIS host running one driver, our
 // stations plugged into it, their cards on the air beside the access points (with the wired
-// hosts behind them), IBSS peers and monitor the machine was given. Each piece keeps its own state;
-// the machine owns and joins them.
+// hosts behind them), IBSS peers and monitor the machine was given, and the user side where
+// processes run. Each piece keeps its own state; the machine owns and joins them.
 
 #include <memory>
 #include <string>
@@ -23,6 +23,7 @@
 #include "sim/scheduler.h"
 #include "vxd/vxd_kernel.h"
 #include "win32/registry.h"
+#include "win32/user_side.h"
 #include "win32/windows_version.h"
 
 namespace hvw::machine {
@@ -51,6 +52,8 @@ class Machine {
     // The Windows 9x kernel's virtual devices; none on the NT family.
     vxd::VxdKernel* Vxd() { return vxd_.get(); }
     const vxd::VxdKernel* Vxd() const { return vxd_.get(); }
+    win32::UserSide& User() { return user_; }
+    const win32::UserSide& User() const { return user_; }
 
     // Others on the air, for as long as the machine lives. Each access point bridges to its own
     // wired segment, empty until hosts are added to it.
@@ -99,6 +102,8 @@ class Machine {
     ndis::NdisHost host_;
     std::unique_ptr<vxd::VxdKernel> vxd_;
     bool driver_loaded_ = false;
+    // Its processes end before anything they reach goes.
+    win32::UserSide user_;
 };
 
 }  // namespace hvw::machine

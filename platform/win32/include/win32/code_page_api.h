@@ -9,8 +9,6 @@
 
 #include "win32/types.h"
 
-using LPWSTR = WCHAR*;
-using LPCWSTR = const WCHAR*;
 using LPBOOL = BOOL*;
 
 inline constexpr UINT CP_ACP = 0;

@@ -2,11 +2,30 @@
 
 // The calling thread's last-error code, as Windows keeps it per thread: the Win32-shaped calls
 // that fail without returning a code leave it here. Every thread starts with 0; emulated
-// processes run on host threads of their own, so each sees only its own code.
+// processes run on host threads of their own, so each sees only its own code. The system error
+// codes the machine's calls answer live here too, with their published numbers.
 
 #include "win32/types.h"
 
-inline constexpr DWORD ERROR_INSUFFICIENT_BUFFER = 122;
+inline constexpr LONG ERROR_SUCCESS = 0;
+inline constexpr LONG ERROR_FILE_NOT_FOUND = 2;
+inline constexpr LONG ERROR_ACCESS_DENIED = 5;
+inline constexpr LONG ERROR_INVALID_HANDLE = 6;
+inline constexpr LONG ERROR_NOT_ENOUGH_MEMORY = 8;
+inline constexpr LONG ERROR_INVALID_DATA = 13;
+inline constexpr LONG ERROR_INVALID_PARAMETER = 87;
+inline constexpr LONG ERROR_INSUFFICIENT_BUFFER = 122;
+inline constexpr LONG ERROR_MOD_NOT_FOUND = 126;
+inline constexpr LONG ERROR_PROC_NOT_FOUND = 127;
+inline constexpr LONG ERROR_BAD_PATHNAME = 161;
+inline constexpr LONG ERROR_ALREADY_EXISTS = 183;
+inline constexpr LONG ERROR_MORE_DATA = 234;
+inline constexpr LONG ERROR_NO_MORE_ITEMS = 259;
+inline constexpr LONG ERROR_NOT_OWNER = 288;
+inline constexpr LONG ERROR_BADKEY = 1010;
+inline constexpr LONG ERROR_KEY_DELETED = 1018;
+inline constexpr LONG ERROR_SHUTDOWN_IN_PROGRESS = 1115;
+inline constexpr LONG ERROR_INVALID_MSGBOX_STYLE = 1417;
 
 DWORD GetLastError();
 void SetLastError(DWORD dwErrCode);

@@ -24,12 +24,20 @@ using WCHAR = char16_t;
 
 using LPSTR = CHAR*;
 using LPCSTR = const CHAR*;
+using LPWSTR = WCHAR*;
+using LPCWSTR = const WCHAR*;
 using LPBYTE = BYTE*;
 using LPDWORD = DWORD*;
 using PVOID = void*;
 using LPVOID = void*;
 
 using HANDLE32 = std::uint32_t;
+using HANDLE = HANDLE32;
+using HMODULE = HANDLE32;
+using HINSTANCE = HMODULE;
+using HWND = HANDLE32;
+
+inline constexpr HANDLE INVALID_HANDLE_VALUE = 0xFFFFFFFF;
 
 inline constexpr BOOL TRUE = 1;
 inline constexpr BOOL FALSE = 0;
