@@ -57,7 +57,7 @@ struct WindowClassRecord {
     std::string menu_name;
 };
 
-struct BeepRecord {
+struct DesktopBeep {
     sim::Microseconds time = 0;
     UINT type = 0;
 };
@@ -121,7 +121,7 @@ class Desktop {
 
     // Records.
     void Beep(UINT type) { beeps_.push_back({clock_.Now(), type}); }
-    const std::vector<BeepRecord>& Beeps() const { return beeps_; }
+    const std::vector<DesktopBeep>& Beeps() const { return beeps_; }
     ScreenRecord& Screen() { return screen_; }
     const ScreenRecord& Screen() const { return screen_; }
     ClipboardText& Clipboard() { return clipboard_; }
@@ -148,7 +148,7 @@ class Desktop {
     HWND foreground_ = 0;
     POINT cursor_{0, 0};
     std::map<int, bool> held_keys_;
-    std::vector<BeepRecord> beeps_;
+    std::vector<DesktopBeep> beeps_;
     ScreenRecord screen_;
     ClipboardText clipboard_;
     std::map<HDROP, std::vector<std::string>> drops_;
