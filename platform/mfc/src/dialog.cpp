@@ -12,12 +12,6 @@ ON_COMMAND(IDOK, OnOK)
 ON_COMMAND(IDCANCEL, OnCancel)
 END_MESSAGE_MAP()
 
-namespace {
-
-inline constexpr DWORD MLF_SHOWONIDLE = 0x0002;
-
-}  // namespace
-
 LONG_PTR AfxDlgProc(HWND hwnd, UINT message, WPARAM, LPARAM) {
     if (message != WM_INITDIALOG) {
         return 0;

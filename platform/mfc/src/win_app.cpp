@@ -38,10 +38,6 @@ int CWinApp::Run() {
     return ExitInstance();
 }
 
-BOOL CWinApp::PreTranslateMessage(MSG*) {
-    return FALSE;
-}
-
 // No help viewer runs on this machine; a help request is taken and shows nothing.
 void CWinApp::WinHelp(DWORD, UINT) {}
 

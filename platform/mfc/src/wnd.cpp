@@ -275,8 +275,7 @@ void CWnd::WinHelp(DWORD data, UINT command) {
 }
 
 void CWnd::OnNcDestroy() {
-    const LRESULT ignored = Default();
-    (void)ignored;
+    Default();
     if (m_pfnSuper != nullptr &&
         reinterpret_cast<WNDPROC>(GetWindowLongPtrA(m_hWnd, GWL_WNDPROC)) == &AfxWndProc) {
         SetWindowLongPtrA(m_hWnd, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));

@@ -6,8 +6,6 @@
 
 namespace {
 
-inline constexpr DWORD MLF_SHOWONIDLE = 0x0002;
-
 // Offers the message to the objects of its window and the windows above it, up to the main
 // window, then to the main window itself, as the class library's thread does.
 BOOL WalkPreTranslate(MSG& message) {

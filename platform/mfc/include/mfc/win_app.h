@@ -26,7 +26,6 @@ class CWinApp : public CCmdTarget {
     virtual int ExitInstance();
     // The message loop until WM_QUIT, then ExitInstance.
     virtual int Run();
-    virtual BOOL PreTranslateMessage(MSG* message);
     virtual void WinHelp(DWORD data, UINT command);
     // Modal windows begin (FALSE) and end (TRUE).
     virtual void EnableModeless(BOOL enable);

@@ -17,6 +17,8 @@ class CMenu;
 // The window flags the class library keeps in m_nFlags.
 inline constexpr UINT WF_MODALLOOP = 0x0008;
 inline constexpr UINT WF_CONTINUEMODAL = 0x0010;
+// RunModalLoop's flag: show the window once the queue first runs dry.
+inline constexpr DWORD MLF_SHOWONIDLE = 0x0002;
 
 // The class library's private messages.
 inline constexpr UINT WM_COMMANDHELP = 0x0365;
