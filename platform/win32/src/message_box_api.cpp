@@ -1,5 +1,6 @@
 #include "win32/message_box_api.h"
 
+#include "context/thread_context.h"
 #include "win32/calling_thread.h"
 #include "win32/last_error.h"
 #include "win32/message_box_style.h"
@@ -31,8 +32,17 @@ INT MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
     return user.Screen().Answer(box);
 }
 
+namespace hvw::win32 {
+// In the window layer: the beep heard on the calling thread's desktop, when it has one.
+void HearOnDesktop(UINT type);
+}  // namespace hvw::win32
+
+// Heard on the desktop the thread's windows are on, and logged for the process making it.
 BOOL MessageBeep(UINT uType) {
-    hvw::win32::Process& process = hvw::win32::CallingProcess();
-    process.User().Screen().Beep({process.Id(), uType, process.User().Clock().Now()});
+    hvw::win32::HearOnDesktop(uType);
+    if (hvw::context::CurrentThread().machine.thread != nullptr) {
+        hvw::win32::Process& process = hvw::win32::CallingProcess();
+        process.User().Screen().Beep({process.Id(), uType, process.User().Clock().Now()});
+    }
     return TRUE;
 }

@@ -1,0 +1,46 @@
+#include "mfc/win_app.h"
+
+#include "mfc/module_state.h"
+#include "mfc/wnd.h"
+
+IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
+
+CWinApp::CWinApp(LPCSTR app_name) : m_pszAppName(app_name) {
+    AfxModuleState* module = AfxGetModuleState();
+    module->app = this;
+    m_hInstance = module->instance;
+}
+
+CWinApp::~CWinApp() {
+    AfxModuleState* module = AfxGetModuleState();
+    if (module->app == this) {
+        module->app = nullptr;
+    }
+}
+
+BOOL CWinApp::InitApplication() {
+    return TRUE;
+}
+
+BOOL CWinApp::InitInstance() {
+    return TRUE;
+}
+
+int CWinApp::ExitInstance() {
+    return static_cast<int>(m_msgCur.wParam);
+}
+
+int CWinApp::Run() {
+    while (AfxPumpMessage(m_msgCur)) {
+    }
+    return ExitInstance();
+}
+
+BOOL CWinApp::PreTranslateMessage(MSG*) {
+    return FALSE;
+}
+
+// No help viewer runs on this machine; a help request is taken and shows nothing.
+void CWinApp::WinHelp(DWORD, UINT) {}
+
+void CWinApp::EnableModeless(BOOL) {}
