@@ -7,16 +7,14 @@
 // what cbSize is checked against; a record that holds a host pointer has its published size as
 // a named constant instead.
 
-#include <cstdint>
-
 #include "win32/last_error.h"
 #include "win32/types.h"
+#include "win32/window_types.h"
 
 using HDEVINFO = HANDLE32;
 using DI_FUNCTION = UINT;
 // A page handle the common controls create; the device installer only passes it on.
 using HPROPSHEETPAGE = HANDLE32;
-using LPARAM = std::intptr_t;
 using LPFNADDPROPSHEETPAGE = BOOL (*)(HPROPSHEETPAGE, LPARAM);
 
 struct GUID {

@@ -1,0 +1,159 @@
+#include "framework_fixture.h"
+
+#include "card/card_profile.h"
+#include "hvxwres/hvxwres_module.h"
+#include "win32/module_api.h"
+
+namespace hvxwcfg::testing {
+
+TestSheet::TestSheet(TestApp& owner, CWnd* parent_window) : app(owner), parent(parent_window) {
+    app.live_sheet = this;
+}
+
+TestSheet::~TestSheet() {
+    ++app.sheets_destroyed;
+    if (app.live_sheet == this) {
+        app.live_sheet = nullptr;
+    }
+}
+
+int TestSheet::DoModal() {
+    app.log.push_back(app.m_pMainWnd == this ? "sheet runs as the main window" : "sheet runs");
+    if (app.while_modal) {
+        app.while_modal(*this);
+    }
+    return app.sheet_result;
+}
+
+void TestSheet::AddPagesTo(LPFNADDPROPSHEETPAGE add_page, LPARAM lparam) {
+    for (const HPROPSHEETPAGE page : app.page_handles) {
+        add_page(page, lparam);
+    }
+}
+
+TestApp::TestApp() {
+    m_iconId = 128;
+    m_nameStringId = 16389;
+    m_infoStringId = 16390;
+    m_helpFileStringId = 16391;
+}
+
+CNetPropertySheet* TestApp::CreateSheet(CWnd* parent, DWORD /*unused*/) {
+    log.push_back(std::string("sheet for ") + GetDriverKeyPath());
+    if (refuse_sheet) {
+        return nullptr;
+    }
+    return new TestSheet(*this, parent);
+}
+
+BOOL TestApp::InitInstance() {
+    resources = LoadLibraryA("HVXWRES.DLL");
+    if (resources != 0) {
+        AfxSetResourceHandle(resources);
+    }
+    return TRUE;
+}
+
+int TestApp::ExitInstance() {
+    if (resources != 0) {
+        FreeLibrary(resources);
+        resources = 0;
+    }
+    return CNetCfgApp::ExitInstance();
+}
+
+DWORD TestApp::StartTrayProgram() {
+    log.push_back("tray start");
+    return tray_answer;
+}
+
+DWORD TestApp::StopTrayProgram() {
+    log.push_back("tray stop");
+    return tray_answer;
+}
+
+namespace {
+
+// The export's module made current, as a library's export does on entry.
+template <typename Call>
+auto InApplet(Call call) {
+    AppletModule& module = hvw::win32::CallingProcess().ModuleState<AppletModule>();
+    AfxModuleScope scope(module.Module());
+    return call(module.Application());
+}
+
+}  // namespace
+
+LONG TestCPlApplet(HWND window, UINT message, LPARAM lparam1, LPARAM lparam2) {
+    return InApplet(
+        [&](TestApp& app) { return app.HandleCplApplet(window, message, lparam1, lparam2); });
+}
+
+BOOL TestConfigure(DWORD mode, ConfigureArgs* args, LPCSTR* status) {
+    return InApplet([&](TestApp& app) { return app.HandleConfigure(mode, args, status); });
+}
+
+DWORD TestNdiProc(DI_FUNCTION function, HDEVINFO set, PSP_DEVINFO_DATA element,
+                  PCOINSTALLER_CONTEXT_DATA context) {
+    return InApplet(
+        [&](TestApp& app) { return app.HandleCoInstaller(function, set, element, context); });
+}
+
+BOOL TestNetPropPageProvider(PSP_PROPSHEETPAGE_REQUEST request, LPFNADDPROPSHEETPAGE add_page,
+                             LPARAM lparam) {
+    return InApplet(
+        [&](TestApp& app) { return app.HandlePropPageProvider(request, add_page, lparam); });
+}
+
+void AddAppletModules(hvw::win32::UserSide& user) {
+    using hvw::win32::ProcOf;
+    hvw::win32::ModuleDefinition applet;
+    applet.file_name = kAppletFile;
+    applet.exports = {{"CPlApplet", ProcOf(&TestCPlApplet)},
+                      {"Configure", ProcOf(&TestConfigure)},
+                      {"NdiProc", ProcOf(&TestNdiProc)},
+                      {"NetPropPageProvider", ProcOf(&TestNetPropPageProvider)}};
+    applet.make_state = hvw::mfc::LibraryStateOf<TestApp>(kAppletFile);
+    user.AddModule(std::move(applet));
+    hvw::win32::ModuleDefinition resources;
+    resources.file_name = "HVXWRES.DLL";
+    resources.resources =
+        std::make_shared<const hvw::win32::ResourceModule>(hvw::hvxwres::BuildHvxwresModule());
+    user.AddModule(std::move(resources));
+}
+
+FrameworkTest::FrameworkTest(hvw::win32::WindowsVersion version) {
+    Install(version);
+}
+
+FrameworkTest::~FrameworkTest() {
+    if (applet != 0) {
+        FreeLibrary(applet);
+    }
+}
+
+void FrameworkTest::Install(hvw::win32::WindowsVersion version) {
+    if (applet != 0) {
+        FreeLibrary(applet);
+        applet = 0;
+    }
+    owner.reset();
+    machine = std::make_unique<hvw::machine::Machine>(
+        version,
+        hvw::machine::DriverPackage{{"HVXWNDS", nullptr, 0}, "HVW2410A Wireless LAN Adapter", {}});
+    machine->AddStation(hvw::card::CardProfile{});
+    AddAppletModules(machine->User());
+    owner.emplace(machine->User());
+    applet = LoadLibraryA(kAppletFile);
+}
+
+TestApp& FrameworkTest::App() {
+    return hvw::win32::CallingProcess().ModuleState<AppletModule>().Application();
+}
+
+std::string FrameworkTest::DriverKey() const {
+    const std::string& key = Station().key;
+    return key.substr(key.find('\\') + 1);
+}
+
+}  // namespace hvxwcfg::testing

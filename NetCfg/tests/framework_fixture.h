@@ -1,0 +1,106 @@
+#pragma once
+
+// The applet's frame on a machine: a derived application of the test's that supplies a sheet
+// (the base class creates none), records what the frame asked of it, and stands in for the
+// tray program's start and stop; and a machine with our adapter installed by its family's setup.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "hvxwcfg/net_cfg_app.h"
+#include "machine/machine.h"
+#include "mfc/app_runner.h"
+#include "win32/calling_thread.h"
+#include "win32/dialog_command_ids.h"
+
+namespace hvxwcfg::testing {
+
+class TestApp;
+
+// A sheet that runs modally by answering what the test set, and hands out one stand-in page
+// handle per page. A host shows its pages while `shown` is set.
+class TestSheet : public CNetPropertySheet {
+  public:
+    TestSheet(TestApp& app, CWnd* parent);
+    ~TestSheet() override;
+
+    int DoModal() override;
+    void AddPagesTo(LPFNADDPROPSHEETPAGE add_page, LPARAM lparam) override;
+    BOOL PagesShown() const override { return shown ? TRUE : FALSE; }
+
+    TestApp& app;
+    CWnd* parent;
+    bool shown = false;
+};
+
+class TestApp : public CNetCfgApp {
+  public:
+    TestApp();
+
+    // As the product's application does: the resource library HVXWRES becomes the module every
+    // later resource comes from.
+    BOOL InitInstance() override;
+    int ExitInstance() override;
+
+    CNetPropertySheet* CreateSheet(CWnd* parent, DWORD unused) override;
+    DWORD StartTrayProgram() override;
+    DWORD StopTrayProgram() override;
+
+    // What the test sets.
+    int sheet_result = IDOK;
+    bool refuse_sheet = false;  // as when another sheet is already open
+    DWORD tray_answer = 0;      // what the tray program's start and stop answer
+    std::vector<HPROPSHEETPAGE> page_handles{0x501, 0x502};
+    // Runs inside DoModal, with the sheet as the main window.
+    std::function<void(TestSheet&)> while_modal;
+
+    // What the frame did.
+    std::vector<std::string> log;
+    TestSheet* live_sheet = nullptr;
+    int sheets_destroyed = 0;
+    HMODULE resources = 0;
+};
+
+using AppletModule = hvw::mfc::LibraryModule<TestApp>;
+
+// The applet's four ways in, as its exports pass them to the application object of the calling
+// process's load.
+LONG TestCPlApplet(HWND window, UINT message, LPARAM lparam1, LPARAM lparam2);
+BOOL TestConfigure(DWORD mode, ConfigureArgs* args, LPCSTR* status);
+DWORD TestNdiProc(DI_FUNCTION function, HDEVINFO set, PSP_DEVINFO_DATA element,
+                  PCOINSTALLER_CONTEXT_DATA context);
+BOOL TestNetPropPageProvider(PSP_PROPSHEETPAGE_REQUEST request, LPFNADDPROPSHEETPAGE add_page,
+                             LPARAM lparam);
+
+inline constexpr const char* kAppletFile = "HVXWCFG.CPL";
+
+// A machine of the release with one bridged PCI station installed, the applet (and HVXWRES)
+// among its modules, and the calling thread as the machine's owner process, which has loaded the
+// applet: its application object is App().
+class FrameworkTest : public ::testing::Test {
+  protected:
+    explicit FrameworkTest(
+        hvw::win32::WindowsVersion version = hvw::win32::WindowsVersion::kWindowsXp);
+    ~FrameworkTest() override;
+
+    // A fresh machine of another release.
+    void Install(hvw::win32::WindowsVersion version);
+    TestApp& App();
+    // The station's driver key as the applet names it: relative to HKEY_LOCAL_MACHINE (the
+    // registry ignores the case of key names).
+    std::string DriverKey() const;
+    const hvw::machine::Station& Station() const { return *machine->Stations().front(); }
+
+    std::unique_ptr<hvw::machine::Machine> machine;
+    std::optional<hvw::win32::OwnerScope> owner;
+    HMODULE applet = 0;
+};
+
+// Adds the applet's module of the test and HVXWRES to a machine.
+void AddAppletModules(hvw::win32::UserSide& user);
+
+}  // namespace hvxwcfg::testing
