@@ -3,6 +3,7 @@
 #include "card/card_profile.h"
 #include "hvxwres/hvxwres_module.h"
 #include "win32/module_api.h"
+#include "win32/window_api.h"
 
 namespace hvxwcfg::testing {
 
@@ -39,7 +40,7 @@ TestApp::TestApp() {
 }
 
 CNetPropertySheet* TestApp::CreateSheet(CWnd* parent, DWORD /*unused*/) {
-    log.push_back(std::string("sheet for ") + GetDriverKeyPath());
+    log.push_back(std::string(m_installing ? "wizard for " : "sheet for ") + GetDriverKeyPath());
     if (refuse_sheet) {
         return nullptr;
     }
@@ -130,6 +131,7 @@ FrameworkTest::~FrameworkTest() {
     if (applet != 0) {
         FreeLibrary(applet);
     }
+    owner.reset();
 }
 
 void FrameworkTest::Install(hvw::win32::WindowsVersion version) {
@@ -138,13 +140,21 @@ void FrameworkTest::Install(hvw::win32::WindowsVersion version) {
         applet = 0;
     }
     owner.reset();
+    desktop_scope.reset();
+    desktop.reset();
     machine = std::make_unique<hvw::machine::Machine>(
         version,
         hvw::machine::DriverPackage{{"HVXWNDS", nullptr, 0}, "HVW2410A Wireless LAN Adapter", {}});
     machine->AddStation(hvw::card::CardProfile{});
     AddAppletModules(machine->User());
+    desktop = std::make_unique<hvw::win32::Desktop>(machine->Scheduler());
+    desktop_scope.emplace(*desktop, "host");
     owner.emplace(machine->User());
     applet = LoadLibraryA(kAppletFile);
+}
+
+HWND FrameworkTest::HostWindow(const char* title) {
+    return CreateWindowExA(0, WC_STATICA, title, WS_POPUP, 0, 0, 400, 300, 0, 0, 0, nullptr);
 }
 
 TestApp& FrameworkTest::App() {

@@ -15,6 +15,7 @@
 #include "machine/machine.h"
 #include "mfc/app_runner.h"
 #include "win32/calling_thread.h"
+#include "win32/desktop.h"
 #include "win32/dialog_command_ids.h"
 
 namespace hvxwcfg::testing {
@@ -95,7 +96,12 @@ class FrameworkTest : public ::testing::Test {
     std::string DriverKey() const;
     const hvw::machine::Station& Station() const { return *machine->Stations().front(); }
 
+    // A top-level window of the host's (a device property sheet, the new-device wizard).
+    HWND HostWindow(const char* title);
+
     std::unique_ptr<hvw::machine::Machine> machine;
+    std::unique_ptr<hvw::win32::Desktop> desktop;
+    std::optional<hvw::win32::DesktopScope> desktop_scope;
     std::optional<hvw::win32::OwnerScope> owner;
     HMODULE applet = 0;
 };
