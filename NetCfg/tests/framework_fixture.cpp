@@ -2,12 +2,19 @@
 
 #include "card/card_profile.h"
 #include "hvxwres/hvxwres_module.h"
+#include "hvxwres/resource_ids.h"
 #include "win32/module_api.h"
 #include "win32/window_api.h"
 
 namespace hvxwcfg::testing {
 
-TestSheet::TestSheet(TestApp& owner, CWnd* parent_window) : app(owner), parent(parent_window) {
+TestSheet::TestSheet(TestApp& owner, CWnd* parent)
+    : CNetPropertySheet(16389, parent, 0),
+      app(owner),
+      link_page(hvw::hvxwres::IDD_LINK_PAGE),
+      config_page(hvw::hvxwres::IDD_CONFIG_PAGE) {
+    AddPage(&link_page);
+    AddPage(&config_page);
     app.live_sheet = this;
 }
 
@@ -20,16 +27,7 @@ TestSheet::~TestSheet() {
 
 int TestSheet::DoModal() {
     app.log.push_back(app.m_pMainWnd == this ? "sheet runs as the main window" : "sheet runs");
-    if (app.while_modal) {
-        app.while_modal(*this);
-    }
-    return app.sheet_result;
-}
-
-void TestSheet::AddPagesTo(LPFNADDPROPSHEETPAGE add_page, LPARAM lparam) {
-    for (const HPROPSHEETPAGE page : app.page_handles) {
-        add_page(page, lparam);
-    }
+    return app.sheet_result ? *app.sheet_result : CNetPropertySheet::DoModal();
 }
 
 TestApp::TestApp() {
@@ -140,6 +138,7 @@ void FrameworkTest::Install(hvw::win32::WindowsVersion version) {
         applet = 0;
     }
     owner.reset();
+    input.reset();
     desktop_scope.reset();
     desktop.reset();
     machine = std::make_unique<hvw::machine::Machine>(
@@ -149,6 +148,7 @@ void FrameworkTest::Install(hvw::win32::WindowsVersion version) {
     AddAppletModules(machine->User());
     desktop = std::make_unique<hvw::win32::Desktop>(machine->Scheduler());
     desktop_scope.emplace(*desktop, "host");
+    input.emplace(*desktop);
     owner.emplace(machine->User());
     applet = LoadLibraryA(kAppletFile);
 }

@@ -12,30 +12,37 @@
 #include <vector>
 
 #include "hvxwcfg/net_cfg_app.h"
+#include "hvxwcfg/net_property_page.h"
+#include "hvxwcfg/net_property_sheet.h"
 #include "machine/machine.h"
 #include "mfc/app_runner.h"
 #include "win32/calling_thread.h"
 #include "win32/desktop.h"
 #include "win32/dialog_command_ids.h"
+#include "win32/operator_input.h"
 
 namespace hvxwcfg::testing {
 
 class TestApp;
 
-// A sheet that runs modally by answering what the test set, and hands out one stand-in page
-// handle per page. A host shows its pages while `shown` is set.
+// A page of the test's on one of HVXWRES's page templates.
+class TestPage : public CNetPropertyPage {
+  public:
+    explicit TestPage(UINT template_id) { Construct(template_id); }
+};
+
+// The sheet a derived application creates: the link and configuration pages of HVXWRES.
 class TestSheet : public CNetPropertySheet {
   public:
     TestSheet(TestApp& app, CWnd* parent);
     ~TestSheet() override;
 
+    // Runs as the framework's sheet unless the test decided its end.
     int DoModal() override;
-    void AddPagesTo(LPFNADDPROPSHEETPAGE add_page, LPARAM lparam) override;
-    BOOL PagesShown() const override { return shown ? TRUE : FALSE; }
 
     TestApp& app;
-    CWnd* parent;
-    bool shown = false;
+    TestPage link_page;
+    TestPage config_page;
 };
 
 class TestApp : public CNetCfgApp {
@@ -52,12 +59,9 @@ class TestApp : public CNetCfgApp {
     DWORD StopTrayProgram() override;
 
     // What the test sets.
-    int sheet_result = IDOK;
-    bool refuse_sheet = false;  // as when another sheet is already open
-    DWORD tray_answer = 0;      // what the tray program's start and stop answer
-    std::vector<HPROPSHEETPAGE> page_handles{0x501, 0x502};
-    // Runs inside DoModal, with the sheet as the main window.
-    std::function<void(TestSheet&)> while_modal;
+    std::optional<int> sheet_result;  // the sheet's end, without running it
+    bool refuse_sheet = false;        // as when another sheet is already open
+    DWORD tray_answer = 0;            // what the tray program's start and stop answer
 
     // What the frame did.
     std::vector<std::string> log;
@@ -102,6 +106,7 @@ class FrameworkTest : public ::testing::Test {
     std::unique_ptr<hvw::machine::Machine> machine;
     std::unique_ptr<hvw::win32::Desktop> desktop;
     std::optional<hvw::win32::DesktopScope> desktop_scope;
+    std::optional<hvw::win32::OperatorInput> input;
     std::optional<hvw::win32::OwnerScope> owner;
     HMODULE applet = 0;
 };

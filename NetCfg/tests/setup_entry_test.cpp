@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework_fixture.h"
+#include "hvxwres/resource_ids.h"
 #include "setupapi/device_installer.h"
 #include "win32/window_api.h"
 
@@ -27,6 +28,22 @@ class SetupEntryTest : public FrameworkTest, public ::testing::WithParamInterfac
 
     InstallerDevice Device(HWND parent = 0) {
         return InstallerDevice(Station().device_instance_id, parent);
+    }
+
+    // A host's modeless property sheet of the pages, as the device manager shows them.
+    static HWND ShowPages(std::vector<HPROPSHEETPAGE> pages) {
+        PROPSHEETHEADERA header{};
+        header.dwSize = PROPSHEETHEADERA_V2_SIZE;
+        header.dwFlags = PSH_MODELESS;
+        header.pszCaption = "Adapter Properties";
+        header.nPages = static_cast<UINT>(pages.size());
+        header.phpage = pages.data();
+        return static_cast<HWND>(PropertySheetA(&header));
+    }
+    // The page object behind the window a host shows.
+    static CWnd* ShownPage(HWND host_sheet) {
+        return CWnd::FromHandlePermanent(
+            static_cast<HWND>(SendMessageA(host_sheet, PSM_GETCURRENTPAGEHWND, 0, 0)));
     }
 };
 
@@ -77,7 +94,8 @@ TEST_P(SetupEntryTest, TheNewDeviceWizardGetsTheSheetsPagesInItsBlockAndTheSheet
     const HWND wizard = HostWindow("Found New Hardware Wizard");
     const auto done = FinishInstallPages(&TestNdiProc, device, wizard, {0x100});
     EXPECT_EQ(done.run.result, NO_ERROR);
-    EXPECT_EQ(done.pages, (std::vector<HPROPSHEETPAGE>{0x100, 0x501, 0x502}));
+    ASSERT_EQ(done.pages.size(), 3u);
+    EXPECT_EQ(done.pages[0], 0x100u);
     EXPECT_EQ(App().log,
               std::vector<std::string>{"wizard for " + std::string(App().GetDriverKeyPath())});
     EXPECT_FALSE(App().m_installing) << "only while the wizard asks";
@@ -107,14 +125,21 @@ TEST_P(SetupEntryTest, TheProviderAddsThePagesToTheHostsSheetUntilThePrivateData
     InstallerDevice device = Device(host);
     const auto added = GatherProviderPages(&TestNetPropPageProvider, device);
     EXPECT_TRUE(added.result);
-    EXPECT_EQ(added.pages, (std::vector<HPROPSHEETPAGE>{0x501, 0x502}));
+    ASSERT_EQ(added.pages.size(), 2u);
     EXPECT_EQ(App().log,
               std::vector<std::string>{"sheet for " + std::string(App().GetDriverKeyPath())});
     EXPECT_STRCASEEQ(App().GetDriverKeyPath(), DriverKey().c_str());
     ASSERT_NE(App().live_sheet, nullptr);
     EXPECT_EQ(App().live_sheet->m_hWnd, host);
-    EXPECT_EQ(App().live_sheet->parent->m_hWnd, GetDesktopWindow())
+    EXPECT_EQ(App().live_sheet->m_pParentWnd->m_hWnd, GetDesktopWindow())
         << "a host window without a parent has the desktop behind it";
+
+    // The host's sheet shows the pages from HVXWRES's templates, on the sheet's page objects.
+    const HWND shown = ShowPages(added.pages);
+    ASSERT_NE(shown, 0u);
+    EXPECT_EQ(ShownPage(shown), &App().live_sheet->link_page);
+    EXPECT_NE(GetDlgItem(ShownPage(shown)->m_hWnd, hvw::hvxwres::IDC_LINK_STATUS), 0u);
+    DestroyWindow(shown);
 
     CallCoInstaller(&TestNdiProc, DIF_DESTROYPRIVATEDATA, device);
     EXPECT_EQ(App().live_sheet, nullptr);
@@ -125,18 +150,19 @@ TEST_P(SetupEntryTest, TheProviderAddsThePagesToTheHostsSheetUntilThePrivateData
 // showed them.
 TEST_P(SetupEntryTest, ASecondRequestWhileTheHostShowsTheFirstSheetsPagesGetsNoPages) {
     InstallerDevice device = Device(HostWindow("Adapter Properties"));
-    GatherProviderPages(&TestNetPropPageProvider, device);
+    const HWND host_sheet = ShowPages(GatherProviderPages(&TestNetPropPageProvider, device).pages);
     TestSheet* first = App().live_sheet;
     ASSERT_NE(first, nullptr);
-    first->shown = true;
+    ASSERT_EQ(ShownPage(host_sheet), &first->link_page);
 
     const auto second = GatherProviderPages(&TestNetPropPageProvider, device);
     EXPECT_FALSE(second.result);
     EXPECT_TRUE(second.pages.empty());
     EXPECT_EQ(App().live_sheet, first);
     EXPECT_EQ(App().sheets_destroyed, 0);
+    EXPECT_NE(GetDlgItem(ShownPage(host_sheet)->m_hWnd, hvw::hvxwres::IDC_LINK_STATUS), 0u);
 
-    first->shown = false;  // the host closed its sheet
+    DestroyWindow(host_sheet);  // the user closed the host's sheet
     const auto third = GatherProviderPages(&TestNetPropPageProvider, device);
     EXPECT_TRUE(third.result);
     EXPECT_EQ(third.pages.size(), 2u);

@@ -8,7 +8,6 @@
 
 #include "setup_fixture.h"
 #include "setupapi/setupapi.h"
-#include "win32/process_api.h"
 
 namespace hvw::setupapi {
 namespace {
@@ -82,7 +81,7 @@ TEST_F(SetupTest, ASetBelongsToTheProcessThatCreatedIt) {
         seen_error = GetLastError();
         return 0;
     });
-    user->Start("OTHER.EXE", SW_HIDE);
+    user->Start("OTHER.EXE", 0);
     clock.Advance(1000);
     EXPECT_EQ(seen_error, static_cast<DWORD>(ERROR_INVALID_HANDLE));
 }

@@ -8,14 +8,12 @@
 // a named constant instead.
 
 #include "win32/last_error.h"
+#include "win32/property_sheet_api.h"
 #include "win32/types.h"
 #include "win32/window_types.h"
 
 using HDEVINFO = HANDLE32;
 using DI_FUNCTION = UINT;
-// A page handle the common controls create; the device installer only passes it on.
-using HPROPSHEETPAGE = HANDLE32;
-using LPFNADDPROPSHEETPAGE = BOOL (*)(HPROPSHEETPAGE, LPARAM);
 
 struct GUID {
     DWORD Data1;
