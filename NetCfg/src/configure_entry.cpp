@@ -51,6 +51,9 @@ BOOL CNetCfgApp::HandleConfigure(DWORD mode, ConfigureArgs* args, LPCSTR* status
         StopTrayProgram();
     }
     m_installing = FALSE;
+    // The record is the caller's and lives only for this call; nothing may read it later.
+    m_configureMode = 0;
+    m_configureArgs = nullptr;
     *status = outcome;
     return result;
 }

@@ -59,7 +59,7 @@ TEST_F(ControlPanelTest, TheControlPanelOpensTheSheetWithPagesFromHvxwres) {
             seen = std::string(title) + ", " +
                    std::to_string(SendMessageA(tab, TCM_GETITEMCOUNT, 0, 0)) + " tabs, " +
                    (GetDlgItem(page, hvw::hvxwres::IDC_LINK_STATUS) != 0 ? "link page" : "?");
-            EXPECT_EQ(CWnd::FromHandlePermanent(page), &App().live_sheet->link_page);
+            EXPECT_EQ(CWnd::FromHandlePermanent(page), &App().sheets->live->link_page);
         },
         IDOK);
     EXPECT_EQ(Send(CPL_DBLCLK, 0, 128), 0);
@@ -69,7 +69,7 @@ TEST_F(ControlPanelTest, TheControlPanelOpensTheSheetWithPagesFromHvxwres) {
                                         "sheet runs as the main window"}));
     EXPECT_STRCASEEQ(App().GetDriverKeyPath(), DriverKey().c_str());
     EXPECT_EQ(App().m_pMainWnd, nullptr);
-    EXPECT_EQ(App().sheets_destroyed, 1);
+    EXPECT_EQ(App().sheets->destroyed, 1);
 
     EXPECT_EQ(Send(CPL_STOP, 0, 128), 0);
     EXPECT_EQ(Send(CPL_EXIT), 0);
@@ -164,7 +164,7 @@ TEST_F(ConfigureTest, ModeOneReadsNoInstanceName) {
     App().sheet_result = IDOK;
     EXPECT_TRUE(Configure(1, {"", "9999", nullptr}));
     EXPECT_EQ(App().log.size(), 2u) << "the first adapter was taken";
-    EXPECT_EQ(App().m_configureMode, 1u);
+    EXPECT_EQ(App().m_configureArgs, nullptr) << "the caller's record is not kept past the call";
 }
 
 // Mended: a sheet that never appeared was reported as a successful configuration.

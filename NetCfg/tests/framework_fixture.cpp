@@ -11,17 +11,18 @@ namespace hvxwcfg::testing {
 TestSheet::TestSheet(TestApp& owner, CWnd* parent)
     : CNetPropertySheet(16389, parent, 0),
       app(owner),
+      tally(owner.sheets),
       link_page(hvw::hvxwres::IDD_LINK_PAGE),
       config_page(hvw::hvxwres::IDD_CONFIG_PAGE) {
     AddPage(&link_page);
     AddPage(&config_page);
-    app.live_sheet = this;
+    tally->live = this;
 }
 
 TestSheet::~TestSheet() {
-    ++app.sheets_destroyed;
-    if (app.live_sheet == this) {
-        app.live_sheet = nullptr;
+    ++tally->destroyed;
+    if (tally->live == this) {
+        tally->live = nullptr;
     }
 }
 

@@ -24,6 +24,14 @@
 namespace hvxwcfg::testing {
 
 class TestApp;
+class TestSheet;
+
+// The sheets an application made, kept apart from it so that a sheet the application destroys
+// at its own end can still be counted.
+struct SheetTally {
+    TestSheet* live = nullptr;
+    int destroyed = 0;
+};
 
 // A page of the test's on one of HVXWRES's page templates.
 class TestPage : public CNetPropertyPage {
@@ -41,6 +49,7 @@ class TestSheet : public CNetPropertySheet {
     int DoModal() override;
 
     TestApp& app;
+    std::shared_ptr<SheetTally> tally;
     TestPage link_page;
     TestPage config_page;
 };
@@ -65,8 +74,7 @@ class TestApp : public CNetCfgApp {
 
     // What the frame did.
     std::vector<std::string> log;
-    TestSheet* live_sheet = nullptr;
-    int sheets_destroyed = 0;
+    std::shared_ptr<SheetTally> sheets = std::make_shared<SheetTally>();
     HMODULE resources = 0;
 };
 

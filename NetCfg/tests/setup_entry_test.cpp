@@ -99,9 +99,9 @@ TEST_P(SetupEntryTest, TheNewDeviceWizardGetsTheSheetsPagesInItsBlockAndTheSheet
     EXPECT_EQ(App().log,
               std::vector<std::string>{"wizard for " + std::string(App().GetDriverKeyPath())});
     EXPECT_FALSE(App().m_installing) << "only while the wizard asks";
-    ASSERT_NE(App().live_sheet, nullptr);
-    EXPECT_EQ(App().m_pMainWnd, App().live_sheet);
-    EXPECT_EQ(App().live_sheet->m_hWnd, wizard);
+    ASSERT_NE(App().sheets->live, nullptr);
+    EXPECT_EQ(App().m_pMainWnd, App().sheets->live);
+    EXPECT_EQ(App().sheets->live->m_hWnd, wizard);
 }
 
 TEST_P(SetupEntryTest, AFullWizardTakesNoFurtherPage) {
@@ -117,7 +117,7 @@ TEST_P(SetupEntryTest, AQuietInstallationAddsNoWizardPages) {
     const auto done = FinishInstallPages(&TestNdiProc, device, HostWindow("wizard"));
     EXPECT_TRUE(done.pages.empty());
     EXPECT_TRUE(App().m_silent);
-    EXPECT_EQ(App().live_sheet, nullptr);
+    EXPECT_EQ(App().sheets->live, nullptr);
 }
 
 TEST_P(SetupEntryTest, TheProviderAddsThePagesToTheHostsSheetUntilThePrivateDataGoes) {
@@ -129,20 +129,20 @@ TEST_P(SetupEntryTest, TheProviderAddsThePagesToTheHostsSheetUntilThePrivateData
     EXPECT_EQ(App().log,
               std::vector<std::string>{"sheet for " + std::string(App().GetDriverKeyPath())});
     EXPECT_STRCASEEQ(App().GetDriverKeyPath(), DriverKey().c_str());
-    ASSERT_NE(App().live_sheet, nullptr);
-    EXPECT_EQ(App().live_sheet->m_hWnd, host);
-    EXPECT_EQ(App().live_sheet->m_pParentWnd->m_hWnd, GetDesktopWindow())
+    ASSERT_NE(App().sheets->live, nullptr);
+    EXPECT_EQ(App().sheets->live->m_hWnd, host);
+    EXPECT_EQ(App().sheets->live->m_pParentWnd->m_hWnd, GetDesktopWindow())
         << "a host window without a parent has the desktop behind it";
 
     // The host's sheet shows the pages from HVXWRES's templates, on the sheet's page objects.
     const HWND shown = ShowPages(added.pages);
     ASSERT_NE(shown, 0u);
-    EXPECT_EQ(ShownPage(shown), &App().live_sheet->link_page);
+    EXPECT_EQ(ShownPage(shown), &App().sheets->live->link_page);
     EXPECT_NE(GetDlgItem(ShownPage(shown)->m_hWnd, hvw::hvxwres::IDC_LINK_STATUS), 0u);
     DestroyWindow(shown);
 
     CallCoInstaller(&TestNdiProc, DIF_DESTROYPRIVATEDATA, device);
-    EXPECT_EQ(App().live_sheet, nullptr);
+    EXPECT_EQ(App().sheets->live, nullptr);
     EXPECT_EQ(App().m_pMainWnd, nullptr);
 }
 
@@ -151,30 +151,30 @@ TEST_P(SetupEntryTest, TheProviderAddsThePagesToTheHostsSheetUntilThePrivateData
 TEST_P(SetupEntryTest, ASecondRequestWhileTheHostShowsTheFirstSheetsPagesGetsNoPages) {
     InstallerDevice device = Device(HostWindow("Adapter Properties"));
     const HWND host_sheet = ShowPages(GatherProviderPages(&TestNetPropPageProvider, device).pages);
-    TestSheet* first = App().live_sheet;
+    TestSheet* first = App().sheets->live;
     ASSERT_NE(first, nullptr);
     ASSERT_EQ(ShownPage(host_sheet), &first->link_page);
 
     const auto second = GatherProviderPages(&TestNetPropPageProvider, device);
     EXPECT_FALSE(second.result);
     EXPECT_TRUE(second.pages.empty());
-    EXPECT_EQ(App().live_sheet, first);
-    EXPECT_EQ(App().sheets_destroyed, 0);
+    EXPECT_EQ(App().sheets->live, first);
+    EXPECT_EQ(App().sheets->destroyed, 0);
     EXPECT_NE(GetDlgItem(ShownPage(host_sheet)->m_hWnd, hvw::hvxwres::IDC_LINK_STATUS), 0u);
 
     DestroyWindow(host_sheet);  // the user closed the host's sheet
     const auto third = GatherProviderPages(&TestNetPropPageProvider, device);
     EXPECT_TRUE(third.result);
     EXPECT_EQ(third.pages.size(), 2u);
-    EXPECT_EQ(App().sheets_destroyed, 1);
-    EXPECT_NE(App().live_sheet, nullptr);
+    EXPECT_EQ(App().sheets->destroyed, 1);
+    EXPECT_NE(App().sheets->live, nullptr);
 }
 
 TEST_P(SetupEntryTest, ARequestWithoutADeviceGetsNoPagesAndNoSheet) {
     SP_PROPSHEETPAGE_REQUEST request{SP_PROPSHEETPAGE_REQUEST_SIZE,
                                      SPPSR_ENUM_ADV_DEVICE_PROPERTIES, 0, nullptr};
     EXPECT_TRUE(TestNetPropPageProvider(&request, nullptr, 0));
-    EXPECT_EQ(App().live_sheet, nullptr);
+    EXPECT_EQ(App().sheets->live, nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, SetupEntryTest,
