@@ -1,5 +1,6 @@
 #include "mfc/module_state.h"
 
+#include "mfc/menu.h"
 #include "mfc/win_app.h"
 #include "mfc/wnd.h"
 #include "process_state.h"
@@ -9,7 +10,12 @@
 namespace hvw::mfc {
 
 ProcessState::ProcessState() = default;
-ProcessState::~ProcessState() = default;
+// A temporary wrapper stands for a menu someone else owns: it lets go rather than destroy it.
+ProcessState::~ProcessState() {
+    for (auto& [menu, wrapper] : temporary_menus) {
+        wrapper->Detach();
+    }
+}
 
 ProcessState& Process() {
     return win32::CallingProcess().State<ProcessState>();

@@ -13,6 +13,7 @@
 #include "win32/window_types.h"
 
 class CWnd;
+class CMenu;
 
 namespace hvw::mfc {
 
@@ -25,6 +26,7 @@ struct ProcessState {
 
     std::map<HWND, CWnd*> permanent;
     std::map<HWND, std::unique_ptr<CWnd>> temporary;
+    std::map<HMENU, std::unique_ptr<CMenu>> temporary_menus;
 
     CWnd* window_init = nullptr;  // the object the next window created is attached to
     HHOOK creation_hook = 0;

@@ -44,8 +44,7 @@ class MfcTest : public ::testing::Test {
     win32::Registry registry;
     win32::UserSide user{clock, registry, win32::WindowsVersion::kWindowsXp};
     win32::OwnerScope owner{user};
-    win32::Desktop desktop{clock};
-    win32::DesktopScope screen{desktop, "test"};
+    win32::Desktop& desktop = user.Windows();
     win32::OperatorInput input{desktop};
     HMODULE resource_library = 0;
 };

@@ -1,6 +1,8 @@
 #include <cstring>
 
+#include "menu_loop.h"
 #include "win32/desktop.h"
+#include "win32/menu_api.h"
 #include "win32/window_api.h"
 #include "window_calls.h"
 
@@ -30,8 +32,16 @@ LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
             DestroyWindow(hWnd);
             return 0;
         case WM_SYSCOMMAND:
-            if ((wParam & 0xFFF0) == SC_CLOSE) {
-                SendMessageA(hWnd, WM_CLOSE, 0, 0);
+            switch (wParam & 0xFFF0) {
+                case SC_CLOSE:
+                    SendMessageA(hWnd, WM_CLOSE, 0, 0);
+                    break;
+                case SC_MOUSEMENU:
+                case SC_KEYMENU:
+                    hvw::win32::RunMenuBar(hWnd);
+                    break;
+                default:
+                    break;
             }
             return 0;
         case WM_SETICON: {

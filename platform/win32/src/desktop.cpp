@@ -4,10 +4,15 @@
 #include <cctype>
 #include <stdexcept>
 
-#include "context/thread_context.h"
 #include "controls.h"
+#include "win32/calling_thread.h"
+#include "win32/process.h"
 #include "win32/resource_styles.h"
+#include "win32/screen_view.h"
+#include "win32/thread.h"
 #include "win32/ui_thread.h"
+#include "win32/user_side.h"
+#include "win32/waitable.h"
 #include "win32/window_messages.h"
 
 namespace hvw::win32 {
@@ -30,29 +35,44 @@ bool Window::Enabled() const {
     return (style & WS_DISABLED) == 0;
 }
 
-void ClockInputWait::Wait(const std::function<bool()>& ready,
-                          std::optional<sim::Microseconds> deadline) {
-    for (;;) {
-        if (ready() || (deadline && clock_.Now() >= *deadline)) {
-            return;
-        }
-        const std::optional<sim::Microseconds> next = clock_.NextDue();
-        if (!next || (deadline && *next > *deadline)) {
-            if (!deadline) {
-                throw std::logic_error("a thread waits for input that nothing will bring");
-            }
-            clock_.RunUntil(*deadline);
-            continue;
-        }
-        clock_.RunNext();
-    }
-}
+// A wait in progress on a queue: signalled once what the waiting thread wants holds.
+class Desktop::Signal final : public Waitable {
+  public:
+    explicit Signal(const std::function<bool()>& ready) : ready_(ready) {}
+    bool IsSignalledFor(const Thread&) const override { return ready_(); }
+    void Check() { WakeWaiters(); }
 
-Desktop::Desktop(sim::Scheduler& clock) : clock_(clock), clock_wait_(clock), wait_(&clock_wait_) {
+  private:
+    const std::function<bool()>& ready_;
+};
+
+Desktop::Desktop(sim::Scheduler& clock) : clock_(clock) {
     RegisterSystemClasses(*this);
 }
 
 Desktop::~Desktop() = default;
+
+void Desktop::WaitUntil(const std::function<bool()>& ready,
+                        std::optional<sim::Microseconds> deadline) {
+    Signal signal(ready);
+    signals_.push_back(&signal);
+    struct Unlist {
+        std::vector<Signal*>& signals;
+        Signal* signal;
+        ~Unlist() { std::erase(signals, signal); }
+    } unlist{signals_, &signal};
+    Waitable* const objects[] = {&signal};
+    BlockUntil(objects, deadline);
+}
+
+void Desktop::Changed() {
+    const std::vector<Signal*> waiting = signals_;
+    for (Signal* signal : waiting) {
+        if (std::find(signals_.begin(), signals_.end(), signal) != signals_.end()) {
+            signal->Check();
+        }
+    }
+}
 
 void Desktop::SetScreenSize(int width, int height) {
     screen_width_ = width;
@@ -60,21 +80,29 @@ void Desktop::SetScreenSize(int width, int height) {
 }
 
 ATOM Desktop::RegisterClass(WindowClassRecord record) {
-    if (FindClass(record.name)) {
+    const WindowClassRecord* existing = FindClass(record.name, record.process_id);
+    if (existing && existing->process_id == record.process_id) {
         return 0;
     }
     classes_.push_back(std::move(record));
     return static_cast<ATOM>(0xC000 + classes_.size());
 }
 
-const WindowClassRecord* Desktop::FindClass(const std::string& name) const {
+const WindowClassRecord* Desktop::FindClass(const std::string& name, DWORD process_id) const {
     const std::string wanted = UpperCase(name);
+    const WindowClassRecord* system = nullptr;
     for (const WindowClassRecord& record : classes_) {
-        if (UpperCase(record.name) == wanted) {
+        if (UpperCase(record.name) != wanted) {
+            continue;
+        }
+        if (record.process_id == process_id) {
             return &record;
         }
+        if (record.process_id == 0) {
+            system = &record;
+        }
     }
-    return nullptr;
+    return system;
 }
 
 UINT Desktop::RegisterMessage(const std::string& name) {
@@ -161,15 +189,44 @@ HWND Desktop::FindTopLevel(const char* class_name, const char* title) const {
     return 0;
 }
 
-UiThread& Desktop::ThreadOf(const std::string& process_name) {
-    threads_.push_back(std::make_unique<UiThread>(*this, process_name));
-    return *threads_.back();
+UiThread& Desktop::QueueOf(Thread& thread) {
+    std::unique_ptr<UiThread>& queue = threads_[&thread];
+    if (!queue) {
+        const std::string& image = thread.OwningProcess().ImageName();
+        queue = std::make_unique<UiThread>(*this, image.empty() ? "owner" : image);
+    }
+    return *queue;
 }
 
-bool Desktop::AllThreadsWaitingForInput() const {
-    return std::all_of(
-        threads_.begin(), threads_.end(),
-        [](const std::unique_ptr<UiThread>& thread) { return thread->WaitingForInput(); });
+const UiThread* Desktop::FindQueue(const Thread& thread) const {
+    const auto found = threads_.find(&thread);
+    return found == threads_.end() ? nullptr : found->second.get();
+}
+
+void Desktop::EndThread(const Thread& thread) {
+    const auto found = threads_.find(&thread);
+    if (found == threads_.end()) {
+        return;
+    }
+    UiThread* queue = found->second.get();
+    for (HWND hwnd : std::vector<HWND>(creation_order_.rbegin(), creation_order_.rend())) {
+        const Window* window = Find(hwnd);
+        if (!window || window->thread != queue) {
+            continue;
+        }
+        if (!window->parent && window->Visible()) {
+            screen_.Add({clock_.Now(), ScreenEvent::kClosed, DescribeWindow(*this, hwnd)});
+        }
+        Remove(hwnd);
+    }
+    queue->AbandonSentMessages();
+    threads_.erase(found);
+    Changed();
+}
+
+bool Desktop::AllQueuesWaitingForInput() const {
+    return std::all_of(threads_.begin(), threads_.end(),
+                       [](const auto& entry) { return entry.second->WaitingForInput(); });
 }
 
 bool Desktop::KeyHeld(int virtual_key) const {
@@ -179,6 +236,17 @@ bool Desktop::KeyHeld(int virtual_key) const {
 
 void Desktop::SetKeyHeld(int virtual_key, bool held) {
     held_keys_[virtual_key] = held;
+}
+
+void Desktop::QueueMenuChoice(UINT command) {
+    menu_choices_.push_back(command);
+    Changed();
+}
+
+UINT Desktop::TakeMenuChoice() {
+    const UINT command = menu_choices_.front();
+    menu_choices_.pop_front();
+    return command;
 }
 
 HDROP Desktop::AddDrop(std::vector<std::string> files) {
@@ -192,32 +260,12 @@ const std::vector<std::string>* Desktop::FindDrop(HDROP drop) const {
     return found == drops_.end() ? nullptr : &found->second;
 }
 
-DesktopScope::DesktopScope(Desktop& desktop, std::string process_name)
-    : previous_desktop_(context::CurrentThread().machine.desktop),
-      previous_thread_(context::CurrentThread().thread.ui_thread) {
-    context::ThreadContext& current = context::CurrentThread();
-    current.machine.desktop = &desktop;
-    if (previous_desktop_ != &desktop || !previous_thread_) {
-        current.thread.ui_thread = &desktop.ThreadOf(process_name);
-    }
-}
-
-DesktopScope::~DesktopScope() {
-    context::ThreadContext& current = context::CurrentThread();
-    current.machine.desktop = previous_desktop_;
-    current.thread.ui_thread = previous_thread_;
-}
-
-Desktop* CurrentDesktop() {
-    return context::CurrentThread().machine.desktop;
+Desktop& CallingDesktop() {
+    return CallingUserSide().Windows();
 }
 
 UiThread& CurrentUiThread() {
-    UiThread* thread = context::CurrentThread().thread.ui_thread;
-    if (!thread) {
-        throw std::logic_error("a window call on a thread without a DesktopScope");
-    }
-    return *thread;
+    return CallingDesktop().QueueOf(CallingThread());
 }
 
 }  // namespace hvw::win32

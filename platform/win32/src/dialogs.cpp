@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "dialog_state.h"
+#include "resource_lookup.h"
 #include "win32/desktop.h"
 #include "win32/dialog_api.h"
 #include "win32/resource_styles.h"
@@ -107,6 +108,24 @@ HWND CreateFromTemplate(const hvw::win32::DialogTemplate& dialog_template, HWND 
 }
 
 }  // namespace
+
+HWND CreateDialogParamA(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent,
+                        DLGPROC lpDialogFunc, LPARAM dwInitParam) {
+    const hvw::win32::ResourceModule* resources = hvw::win32::ResourcesOf(hInstance);
+    return CreateDialogIndirectParamA(
+        hInstance,
+        resources ? resources->FindDialog(hvw::win32::ResourceName(lpTemplateName)) : nullptr,
+        hWndParent, lpDialogFunc, dwInitParam);
+}
+
+LONG_PTR DialogBoxParamA(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent,
+                         DLGPROC lpDialogFunc, LPARAM dwInitParam) {
+    const hvw::win32::ResourceModule* resources = hvw::win32::ResourcesOf(hInstance);
+    return DialogBoxIndirectParamA(
+        hInstance,
+        resources ? resources->FindDialog(hvw::win32::ResourceName(lpTemplateName)) : nullptr,
+        hWndParent, lpDialogFunc, dwInitParam);
+}
 
 HWND CreateDialogIndirectParamA(HINSTANCE_ID, LPCDLGTEMPLATEA lpTemplate, HWND hWndParent,
                                 DLGPROC lpDialogFunc, LPARAM dwInitParam) {

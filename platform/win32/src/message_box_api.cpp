@@ -1,14 +1,17 @@
 #include "win32/message_box_api.h"
 
-#include "context/thread_context.h"
+#include "message_box_window.h"
 #include "win32/calling_thread.h"
+#include "win32/desktop.h"
 #include "win32/last_error.h"
 #include "win32/message_box_style.h"
 #include "win32/process.h"
+#include "win32/ui_thread.h"
 #include "win32/user_side.h"
 #include "win32/waitable.h"
 
-// The box is up while the rest of the machine runs for a moment; the answer is taken then.
+// The box is a window over its owner while the rest of the machine runs for a moment (what
+// others send to this thread is handled meanwhile); the answer is taken then.
 INT MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
     std::vector<int> buttons = hvw::win32::MessageBoxButtons(uType);
     if (buttons.empty()) {
@@ -28,21 +31,18 @@ INT MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
                                                 .icon = uType & MB_ICONMASK,
                                                 .default_button = default_button,
                                                 .shown_at = user.Clock().Now()});
+    const hvw::win32::MessageBoxRecord& shown = user.Screen().MessageBoxes()[box];
+    const hvw::win32::MessageBoxWindow window = hvw::win32::OpenMessageBoxWindow(
+        hWnd, shown.caption, shown.text, shown.icon, shown.buttons, shown.default_button);
     hvw::win32::BlockUntil({}, user.Clock().Now());
-    return user.Screen().Answer(box);
+    hvw::win32::CurrentUiThread().HandleSentMessages();
+    const int answer = user.Screen().Answer(box);
+    hvw::win32::CloseMessageBoxWindow(window, answer);
+    return answer;
 }
 
-namespace hvw::win32 {
-// In the window layer: the beep heard on the calling thread's desktop, when it has one.
-void HearOnDesktop(UINT type);
-}  // namespace hvw::win32
-
-// Heard on the desktop the thread's windows are on, and logged for the process making it.
 BOOL MessageBeep(UINT uType) {
-    hvw::win32::HearOnDesktop(uType);
-    if (hvw::context::CurrentThread().machine.thread != nullptr) {
-        hvw::win32::Process& process = hvw::win32::CallingProcess();
-        process.User().Screen().Beep({process.Id(), uType, process.User().Clock().Now()});
-    }
+    hvw::win32::Process& process = hvw::win32::CallingProcess();
+    process.User().Screen().Beep({process.Id(), uType, process.User().Clock().Now()});
     return TRUE;
 }

@@ -2,6 +2,7 @@
 
 #include "controls.h"
 #include "keyboard_layout.h"
+#include "win32/menu_api.h"
 #include "win32/resource_styles.h"
 #include "win32/ui_thread.h"
 #include "win32/window_messages.h"
@@ -148,6 +149,11 @@ void OperatorInput::ChooseSystemCommand(HWND hwnd, WPARAM command) {
     if (const Window* window = desktop_.Find(hwnd)) {
         window->thread->PostInput(MSG{hwnd, WM_SYSCOMMAND, command, 0, 0, {}});
     }
+}
+
+void OperatorInput::ChooseMenuCommand(HWND hwnd, UINT command) {
+    desktop_.QueueMenuChoice(command);
+    ChooseSystemCommand(hwnd, SC_MOUSEMENU);
 }
 
 }  // namespace hvw::win32

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "resource_lookup.h"
 #include "win32/calling_thread.h"
 #include "win32/last_error.h"
 #include "win32/module_table.h"
@@ -34,28 +35,12 @@ HANDLE32 HandleFor(const void* resource) {
 
 }  // namespace
 
-NameOrOrdinal ResourceNameOf(LPCSTR name) {
-    const auto value = reinterpret_cast<std::uintptr_t>(name);
-    if (value < 0x10000) {
-        return static_cast<WORD>(value);
-    }
-    return NameFromText(name);
-}
-
-const ResourceModule* ResourcesOf(HMODULE module) {
-    Process& process = CallingProcess();
-    const ModuleTable& table = process.User().Modules();
-    const RegisteredModule* found =
-        module == process.Image() ? table.Find(process.ImageName()) : table.Find(module);
-    return found == nullptr ? nullptr : found->definition.resources.get();
-}
-
 }  // namespace hvw::win32
 
 HRSRC FindResourceA(HMODULE hModule, LPCSTR lpName, LPCSTR lpType) {
     const hvw::win32::ResourceModule* resources = hvw::win32::ResourcesOf(hModule);
-    const hvw::win32::NameOrOrdinal type = hvw::win32::ResourceNameOf(lpType);
-    const hvw::win32::NameOrOrdinal name = hvw::win32::ResourceNameOf(lpName);
+    const hvw::win32::NameOrOrdinal type = hvw::win32::ResourceName(lpType);
+    const hvw::win32::NameOrOrdinal name = hvw::win32::ResourceName(lpName);
     if (resources == nullptr) {
         SetLastError(hvw::win32::ERROR_RESOURCE_DATA_NOT_FOUND);
         return 0;

@@ -44,27 +44,27 @@ MSG UiThread::Stamped(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) con
 
 void UiThread::Post(const MSG& message) {
     posted_.push_back(Stamped(message.hwnd, message.message, message.wParam, message.lParam));
-    desktop_.Waits().Changed();
+    desktop_.Changed();
 }
 
 void UiThread::PostFirst(const MSG& message) {
     posted_.push_front(Stamped(message.hwnd, message.message, message.wParam, message.lParam));
-    desktop_.Waits().Changed();
+    desktop_.Changed();
 }
 
 void UiThread::PostInput(const MSG& message) {
     input_.push_back(Stamped(message.hwnd, message.message, message.wParam, message.lParam));
-    desktop_.Waits().Changed();
+    desktop_.Changed();
 }
 
 void UiThread::PostQuit(int exit_code) {
     quit_code_ = exit_code;
-    desktop_.Waits().Changed();
+    desktop_.Changed();
 }
 
 void UiThread::Receive(std::shared_ptr<SentMessage> message) {
     incoming_.push_back(std::move(message));
-    desktop_.Waits().Changed();
+    desktop_.Changed();
 }
 
 void UiThread::HandleSentMessages() {
@@ -74,7 +74,7 @@ void UiThread::HandleSentMessages() {
         message->result =
             CallWindow(message->hwnd, message->message, message->wParam, message->lParam);
         message->done = true;
-        desktop_.Waits().Changed();
+        desktop_.Changed();
     }
 }
 
@@ -87,6 +87,13 @@ MSG UiThread::Addressed(const MSG& message) const {
     const Window* focus = desktop_.Find(desktop_.Focus());
     addressed.hwnd = focus && focus->thread == this ? focus->handle : active_;
     return addressed;
+}
+
+void UiThread::AbandonSentMessages() {
+    for (const std::shared_ptr<SentMessage>& message : incoming_) {
+        message->done = true;
+    }
+    incoming_.clear();
 }
 
 std::optional<MSG> UiThread::TakeFrom(std::deque<MSG>& queue, const MessageFilter& filter,
@@ -167,8 +174,19 @@ void UiThread::WaitForMessage(const MessageFilter& filter) {
             return;
         }
         waiting_for_input_ = true;
-        desktop_.Waits().Wait([&] { return !incoming_.empty() || HasWork(filter); },
-                              NextTimerDue());
+        desktop_.WaitUntil([&] { return !incoming_.empty() || HasWork(filter); }, NextTimerDue());
+        waiting_for_input_ = false;
+    }
+}
+
+void UiThread::WaitForUser(const std::function<bool()>& ready) {
+    for (;;) {
+        HandleSentMessages();
+        if (ready()) {
+            return;
+        }
+        waiting_for_input_ = true;
+        desktop_.WaitUntil([&] { return !incoming_.empty() || ready(); }, std::nullopt);
         waiting_for_input_ = false;
     }
 }
@@ -186,7 +204,7 @@ UINT_PTR UiThread::SetTimer(HWND hwnd, UINT_PTR id, UINT milliseconds, TIMERPROC
         }
     }
     timers_.push_back(TimerRecord{hwnd, id, period, due, procedure});
-    desktop_.Waits().Changed();
+    desktop_.Changed();
     return id;
 }
 

@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "win32/calling_thread.h"
 #include "win32/desktop.h"
+#include "win32/process.h"
 #include "win32/resource_styles.h"
 #include "win32/ui_thread.h"
 #include "window_calls.h"
@@ -33,7 +35,8 @@ ATOM RegisterClassA(const WNDCLASSA* lpWndClass) {
     }
     return TheDesktop().RegisterClass({lpWndClass->lpszClassName, lpWndClass->lpfnWndProc,
                                        lpWndClass->style, lpWndClass->hInstance, lpWndClass->hIcon,
-                                       Text(lpWndClass->lpszMenuName)});
+                                       Text(lpWndClass->lpszMenuName),
+                                       hvw::win32::CallingProcess().Id()});
 }
 
 HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int X,
@@ -389,14 +392,6 @@ int GetSystemMetrics(int nIndex) {
             return 0;
     }
 }
-
-namespace hvw::win32 {
-void HearOnDesktop(UINT type) {
-    if (Desktop* desktop = CurrentDesktop()) {
-        desktop->Beep(type);
-    }
-}
-}  // namespace hvw::win32
 
 void DragAcceptFiles(HWND hWnd, BOOL fAccept) {
     if (Window* window = Find(hWnd)) {

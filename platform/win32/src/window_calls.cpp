@@ -12,12 +12,7 @@
 namespace hvw::win32 {
 
 Desktop& TheDesktop() {
-    Desktop* desktop = CurrentDesktop();
-    if (!desktop) {
-        std::fputs("hvw: window call on a thread without a DesktopScope\n", stderr);
-        std::abort();
-    }
-    return *desktop;
+    return CallingDesktop();
 }
 
 LRESULT CallWindow(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -56,8 +51,7 @@ LRESULT SendTo(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     while (!sent->done) {
         self.HandleSentMessages();
         if (!sent->done) {
-            desktop.Waits().Wait([&] { return sent->done || self.HasSentMessages(); },
-                                 std::nullopt);
+            desktop.WaitUntil([&] { return sent->done || self.HasSentMessages(); }, std::nullopt);
         }
     }
     return sent->result;

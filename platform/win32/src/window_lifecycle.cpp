@@ -1,7 +1,9 @@
 #include "window_lifecycle.h"
 
+#include "win32/calling_thread.h"
 #include "win32/desktop.h"
 #include "win32/dialog_api.h"
+#include "win32/process.h"
 #include "win32/resource_styles.h"
 #include "win32/screen_view.h"
 #include "win32/ui_thread.h"
@@ -43,7 +45,8 @@ bool RunCreationHooks(HWND hwnd, CREATESTRUCTA& create) {
 
 HWND CreateWindowRecord(const WindowCreation& creation) {
     Desktop& desktop = TheDesktop();
-    const WindowClassRecord* window_class = desktop.FindClass(creation.class_name);
+    const WindowClassRecord* window_class =
+        desktop.FindClass(creation.class_name, CallingProcess().Id());
     if (!window_class) {
         return 0;
     }
@@ -120,6 +123,9 @@ bool DestroyWindowRecord(HWND hwnd) {
     CallWindow(hwnd, WM_NCDESTROY, 0, 0);
     window = desktop.Find(hwnd);
     window->thread->KillTimersOf(hwnd);
+    if (window->system_menu) {
+        desktop.Menus().Destroy(window->system_menu);
+    }
     if (window->thread->Active() == hwnd) {
         window->thread->SetActive(window->owner);
     }

@@ -167,8 +167,8 @@ TEST_F(ControlsTest, AnEditKeepsToItsLimitAndBeepsBeyondIt) {
     char text[8];
     GetDlgItemTextA(dialog, 100, text, sizeof text);
     EXPECT_STREQ(text, "abc");
-    ASSERT_EQ(desktop.Beeps().size(), 1u);
-    EXPECT_EQ(desktop.Beeps()[0].type, 0xFFFFFFFFu);
+    ASSERT_EQ(user.Screen().Beeps().size(), 1u);
+    EXPECT_EQ(user.Screen().Beeps()[0].type, 0xFFFFFFFFu);
     DWORD start = 0;
     DWORD end = 0;
     Send(dialog, 100, EM_SETSEL, 0, -1);
@@ -205,7 +205,7 @@ TEST_F(ControlsTest, ASubclassFiltersTheCharactersAnEditSees) {
     char text[8];
     GetWindowTextA(edit, text, sizeof text);
     EXPECT_STREQ(text, "7b");
-    EXPECT_EQ(desktop.Beeps().size(), 3u);
+    EXPECT_EQ(user.Screen().Beeps().size(), 3u);
     DestroyWindow(dialog);
 }
 

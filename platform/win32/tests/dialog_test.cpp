@@ -208,7 +208,7 @@ TEST_F(DialogTest, TheScreenRecordReadsADialogInReadingOrder) {
                                                  reinterpret_cast<LPARAM>(&script));
     ASSERT_EQ(desktop.Screen().Entries().size(), 1u);
     EXPECT_EQ(RenderView(desktop.Screen().Entries()[0].view),
-              "dialog \"Update Information\" (test)\n"
+              "dialog \"Update Information\" (owner)\n"
               "  edit 100:  (focus)\n"
               "  text: Name:\n"
               "  check box 112: [x] Verify\n"

@@ -154,8 +154,7 @@ class PropertySheetTest : public ::testing::Test {
     Registry registry;
     UserSide user{clock, registry, WindowsVersion::kWindowsXp};
     OwnerScope owner{user};
-    Desktop desktop{clock};
-    DesktopScope screen{desktop, "test"};
+    Desktop& desktop = user.Windows();
     OperatorInput input{desktop};
     HMODULE resources = 0;
     PageLog config;
@@ -300,7 +299,10 @@ TEST_F(PropertySheetTest, AWizardShowsHeaderTitlesAndFollowsThePagesAnswers) {
 }
 
 TEST_F(PropertySheetTest, AnIndirectTemplateNeedsNoModule) {
-    const DialogTemplate* own = ResourcesOf(resources)->FindDialog(hvxwres::IDD_LINK_PAGE);
+    const auto* own = static_cast<const DialogTemplate*>(LockResource(
+        LoadResource(resources, FindResourceA(resources, MAKEINTRESOURCEA(hvxwres::IDD_LINK_PAGE),
+                                              MAKEINTRESOURCEA(RT_DIALOG)))));
+    ASSERT_NE(own, nullptr);
     PROPSHEETPAGEA page = Page(0, config);
     page.hInstance = 0;
     page.dwFlags |= PSP_DLGINDIRECT;

@@ -11,12 +11,42 @@ LRESULT RecorderProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         SetWindowLongPtrA(hwnd, GWL_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
     }
     if (auto* log = reinterpret_cast<std::vector<Seen>*>(GetWindowLongPtrA(hwnd, GWL_USERDATA))) {
-        log->push_back({hwnd, message, wParam, lParam, CurrentDesktop()->Clock().Now()});
+        log->push_back({hwnd, message, wParam, lParam, CallingDesktop().Clock().Now()});
+    }
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+LRESULT HandledProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+        SetWindowLongPtrA(hwnd, GWL_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    if (auto* handler = reinterpret_cast<Handler*>(GetWindowLongPtrA(hwnd, GWL_USERDATA))) {
+        if (const std::optional<LRESULT> answer = (*handler)(hwnd, message, wParam, lParam)) {
+            return *answer;
+        }
     }
     return DefWindowProcA(hwnd, message, wParam, lParam);
 }
 
 }  // namespace
+
+HWND MakeHandledWindow(const char* title, Handler& handler) {
+    WNDCLASSA window_class{};
+    window_class.lpfnWndProc = HandledProcedure;
+    window_class.lpszClassName = "Handled";
+    RegisterClassA(&window_class);
+    return CreateWindowExA(0, "Handled", title, WS_POPUP, 0, 0, 100, 100, 0, 0, 0, &handler);
+}
+
+int RunMessageLoop() {
+    MSG message;
+    while (GetMessageA(&message, 0, 0, 0)) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+    return static_cast<int>(message.wParam);
+}
 
 void RegisterRecorderClass() {
     WNDCLASSA window_class{};

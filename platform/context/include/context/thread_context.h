@@ -8,9 +8,7 @@
 #include <cstdint>
 
 namespace hvw::win32 {
-class Desktop;
 class Registry;
-class UiThread;
 class Process;
 class Thread;
 }  // namespace hvw::win32
@@ -28,7 +26,6 @@ struct MachinePart {
     win32::Registry* registry = nullptr;
     ndis::Host* ndis_host = nullptr;       // set while that host runs its driver
     vxd::VxdKernel* vxd_kernel = nullptr;  // Windows 9x: set with the NDIS host
-    win32::Desktop* desktop = nullptr;     // the windows the thread's window calls reach
     // The emulated process and thread the host thread runs, or the machine owner's while the
     // scheduler's thread acts for it; null on any other host thread.
     win32::Process* process = nullptr;
@@ -38,7 +35,6 @@ struct MachinePart {
 // What Windows keeps per thread.
 struct ThreadPart {
     std::uint32_t last_error = 0;
-    win32::UiThread* ui_thread = nullptr;  // the thread's message queue
 };
 
 struct ThreadContext {

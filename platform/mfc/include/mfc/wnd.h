@@ -12,6 +12,7 @@
 #include "win32/window_api.h"
 
 class CDataExchange;
+class CMenu;
 
 // The window flags the class library keeps in m_nFlags.
 inline constexpr UINT WF_MODALLOOP = 0x0008;
@@ -122,6 +123,9 @@ class CWnd : public CCmdTarget {
     UINT IsDlgButtonChecked(int id) const;
     HICON SetIcon(HICON icon, BOOL big);
     void DragAcceptFiles(BOOL accept = TRUE);
+    CMenu* GetMenu() const;
+    BOOL SetMenu(CMenu* menu);
+    CMenu* GetSystemMenu(BOOL revert) const;
 
   protected:
     // Handlers of messages the class library answers itself; most pass the message on.

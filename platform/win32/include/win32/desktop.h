@@ -3,10 +3,11 @@
 // The window side of one Windows machine: the registered window classes and messages, every
 // window, the message queue of every thread that has one, the focus and the keyboard, timers on
 // the virtual clock, the screen's size, the operator's mouse and the records of what was shown
-// and heard (screen record, beeps, clipboard). The Win32 window calls (win32/window_api.h) act on
-// the desktop of the calling thread, named by a DesktopScope.
+// (screen record, clipboard). The user side of the machine owns it; the Win32 window calls
+// (win32/window_api.h) act on the calling thread's.
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -15,38 +16,15 @@
 #include <vector>
 
 #include "sim/scheduler.h"
+#include "win32/menu_table.h"
 #include "win32/screen_record.h"
 #include "win32/window.h"
 #include "win32/window_types.h"
 
 namespace hvw::win32 {
 
+class Thread;
 class UiThread;
-
-// How a thread waits for its queue. The desktop blocks no host thread itself: it asks this for
-// every wait, so the machine's processes can hand the turn on while one waits.
-class InputWait {
-  public:
-    virtual ~InputWait() = default;
-    // Returns once `ready()` holds or the virtual clock has reached `deadline`, letting the rest
-    // of the machine run meanwhile.
-    virtual void Wait(const std::function<bool()>& ready,
-                      std::optional<sim::Microseconds> deadline) = 0;
-    // Something a waiting thread's `ready` reads has changed.
-    virtual void Changed() = 0;
-};
-
-// A wait on a machine with one host thread: runs the clock's events until the queue has work.
-class ClockInputWait final : public InputWait {
-  public:
-    explicit ClockInputWait(sim::Scheduler& clock) : clock_(clock) {}
-    void Wait(const std::function<bool()>& ready,
-              std::optional<sim::Microseconds> deadline) override;
-    void Changed() override {}
-
-  private:
-    sim::Scheduler& clock_;
-};
 
 struct WindowClassRecord {
     std::string name;
@@ -55,11 +33,7 @@ struct WindowClassRecord {
     HINSTANCE_ID instance = 0;
     HICON icon = 0;
     std::string menu_name;
-};
-
-struct DesktopBeep {
-    sim::Microseconds time = 0;
-    UINT type = 0;
+    DWORD process_id = 0;  // the process that registered it; 0 for the system's classes
 };
 
 // Text put on the clipboard, with the colours of its runs when it came from a rich edit.
@@ -76,18 +50,22 @@ class Desktop {
     Desktop& operator=(const Desktop&) = delete;
 
     sim::Scheduler& Clock() const { return clock_; }
-    // The wait every empty queue goes through; a ClockInputWait until another is set.
-    void SetInputWait(InputWait& wait) { wait_ = &wait; }
-    InputWait& Waits() { return *wait_; }
+    // The one wait of the machine (win32/waitable.h) for a queue: returns once `ready()` holds
+    // or the clock reaches `deadline`, the rest of the machine running meanwhile.
+    void WaitUntil(const std::function<bool()>& ready, std::optional<sim::Microseconds> deadline);
+    // Something a waiting thread's `ready` reads has changed.
+    void Changed();
 
     // The screen GetSystemMetrics reports; 1024 x 768 until set.
     void SetScreenSize(int width, int height);
     int ScreenWidth() const { return screen_width_; }
     int ScreenHeight() const { return screen_height_; }
 
-    // Classes and registered messages.
+    // Classes, each a process's own or the system's, and registered messages. 0 for a class
+    // the process already has.
     ATOM RegisterClass(WindowClassRecord record);
-    const WindowClassRecord* FindClass(const std::string& name) const;
+    // The process's own class of that name, else the system's.
+    const WindowClassRecord* FindClass(const std::string& name, DWORD process_id) const;
     UINT RegisterMessage(const std::string& name);
 
     // Windows.
@@ -101,11 +79,15 @@ class Desktop {
     // compared without regard to letter case.
     HWND FindTopLevel(const char* class_name, const char* title) const;
 
-    // The thread's queue, made when the thread first touches a window; each thread one.
-    UiThread& ThreadOf(const std::string& process_name);
-    // True when every thread with a queue is waiting for input or time.
-    bool AllThreadsWaitingForInput() const;
-    const std::vector<std::unique_ptr<UiThread>>& Threads() const { return threads_; }
+    // The thread's queue, made when the thread first touches a window.
+    UiThread& QueueOf(Thread& thread);
+    // Null for a thread that has never touched a window.
+    const UiThread* FindQueue(const Thread& thread) const;
+    // The thread has ended: its windows go without a message, as its queue and timers do, and
+    // whoever waits on a message sent to it gets 0.
+    void EndThread(const Thread& thread);
+    // True when every thread with a queue is waiting in it for input or time.
+    bool AllQueuesWaitingForInput() const;
 
     // The window that gets the keyboard, and the thread it belongs to.
     HWND Focus() const { return focus_; }
@@ -120,12 +102,18 @@ class Desktop {
     void SetKeyHeld(int virtual_key, bool held);
 
     // Records.
-    void Beep(UINT type) { beeps_.push_back({clock_.Now(), type}); }
-    const std::vector<DesktopBeep>& Beeps() const { return beeps_; }
     ScreenRecord& Screen() { return screen_; }
     const ScreenRecord& Screen() const { return screen_; }
     ClipboardText& Clipboard() { return clipboard_; }
     const ClipboardText& Clipboard() const { return clipboard_; }
+
+    // Menus, and the commands the user chooses in the menus shown next (0: none, the menu is
+    // dismissed), in order.
+    MenuTable& Menus() { return menus_; }
+    void QueueMenuChoice(UINT command);
+    bool HasMenuChoice() const { return !menu_choices_.empty(); }
+    UINT NextMenuChoice() const { return menu_choices_.front(); }
+    UINT TakeMenuChoice();
 
     // Dropped files waiting to be read by DragQueryFile, until DragFinish.
     HDROP AddDrop(std::vector<std::string> files);
@@ -133,9 +121,10 @@ class Desktop {
     void FinishDrop(HDROP drop) { drops_.erase(drop); }
 
   private:
+    class Signal;
+
     sim::Scheduler& clock_;
-    ClockInputWait clock_wait_;
-    InputWait* wait_;
+    std::vector<Signal*> signals_;  // the waits in progress
     int screen_width_ = 1024;
     int screen_height_ = 768;
     std::vector<WindowClassRecord> classes_;
@@ -143,34 +132,21 @@ class Desktop {
     std::map<HWND, std::unique_ptr<Window>> windows_;
     std::vector<HWND> creation_order_;
     HWND next_handle_ = 0x00010002;
-    std::vector<std::unique_ptr<UiThread>> threads_;
+    std::map<const Thread*, std::unique_ptr<UiThread>> threads_;
     HWND focus_ = 0;
     HWND foreground_ = 0;
     POINT cursor_{0, 0};
     std::map<int, bool> held_keys_;
-    std::vector<DesktopBeep> beeps_;
     ScreenRecord screen_;
     ClipboardText clipboard_;
     std::map<HDROP, std::vector<std::string>> drops_;
+    MenuTable menus_;
+    std::deque<UINT> menu_choices_;
     HDROP next_drop_ = 0x00D00001;
 };
 
-// Makes `desktop` the one the calling thread's window calls use, until the scope ends; scopes
-// nest. `process_name` names the thread's queue in the screen record.
-class DesktopScope {
-  public:
-    explicit DesktopScope(Desktop& desktop, std::string process_name = "process");
-    ~DesktopScope();
-    DesktopScope(const DesktopScope&) = delete;
-    DesktopScope& operator=(const DesktopScope&) = delete;
-
-  private:
-    Desktop* previous_desktop_;
-    UiThread* previous_thread_;
-};
-
-// The calling thread's desktop and queue; the desktop is null outside every scope.
-Desktop* CurrentDesktop();
+// The calling thread's desktop and queue.
+Desktop& CallingDesktop();
 UiThread& CurrentUiThread();
 
 }  // namespace hvw::win32

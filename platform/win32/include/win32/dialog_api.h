@@ -4,10 +4,20 @@
 // (win32/resource_dialog.h): an "indirect" call takes it from memory, the by-name calls find it
 // among a module's resources.
 
+#include <cstdint>
+
 #include "win32/resource_dialog.h"
 #include "win32/window_api.h"
 
 using LPCDLGTEMPLATEA = const hvw::win32::DialogTemplate*;
+
+// A resource named by its number, as the resource calls take it in place of a text.
+inline LPCSTR MAKEINTRESOURCEA(WORD id) {
+    return reinterpret_cast<LPCSTR>(static_cast<std::uintptr_t>(id));
+}
+inline bool IS_INTRESOURCE(LPCSTR name) {
+    return (reinterpret_cast<std::uintptr_t>(name) >> 16) == 0;
+}
 
 // Window creation hooks, as the class library arms one to meet its windows as they are made.
 using HHOOK = HANDLE32;
@@ -24,6 +34,11 @@ HHOOK SetWindowsHookExA(int idHook, HOOKPROC lpfn, HINSTANCE_ID hmod, DWORD dwTh
 BOOL UnhookWindowsHookEx(HHOOK hhk);
 LRESULT CallNextHookEx(HHOOK hhk, int nCode, WPARAM wParam, LPARAM lParam);
 
+// The template from the module's resources (0: the program's own file), by name or number.
+HWND CreateDialogParamA(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent,
+                        DLGPROC lpDialogFunc, LPARAM dwInitParam);
+LONG_PTR DialogBoxParamA(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent,
+                         DLGPROC lpDialogFunc, LPARAM dwInitParam);
 HWND CreateDialogIndirectParamA(HINSTANCE_ID hInstance, LPCDLGTEMPLATEA lpTemplate, HWND hWndParent,
                                 DLGPROC lpDialogFunc, LPARAM dwInitParam);
 // Runs the dialog modally: returns EndDialog's result, or -1 when it could not be made.

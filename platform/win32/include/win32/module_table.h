@@ -31,8 +31,7 @@ struct ModuleDefinition {
     // destroyed at the last FreeLibrary or when the process ends. It runs on the loading thread
     // and may call the machine (load another module, say). Null: the module keeps nothing.
     std::function<PerProcessState()> make_state{};
-    // The module's resources (win32/resource_api.h reads them); null: it has none. A program's
-    // own resources go with a module named like the program's file.
+    // The dialog templates, menus, icons and strings the module file carries; null for none.
     std::shared_ptr<const ResourceModule> resources{};
 };
 

@@ -41,6 +41,10 @@ class OperatorInput {
     bool DropFiles(HWND hwnd, std::vector<std::string> files);
     // Chooses an item of the window's system menu.
     void ChooseSystemCommand(HWND hwnd, WPARAM command);
+    // Opens the window's menu bar and chooses the command there.
+    void ChooseMenuCommand(HWND hwnd, UINT command);
+    // The command to choose in the next menu a program tracks; 0 dismisses it.
+    void ChooseInNextMenu(UINT command) { desktop_.QueueMenuChoice(command); }
 
   private:
     void PostKey(UINT message, int virtual_key);

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -65,11 +66,16 @@ class UiThread {
     // Handles every message other threads sent, in the order they came.
     void HandleSentMessages();
     bool HasSentMessages() const { return !incoming_.empty(); }
+    // The thread has ended: every message sent to it is done, with 0.
+    void AbandonSentMessages();
 
     // The next message the filter takes, removed when `remove`; nullopt when there is none now.
     std::optional<MSG> Take(const MessageFilter& filter, bool remove);
     // Waits until Take would find a message (sent ones are handled meanwhile).
     void WaitForMessage(const MessageFilter& filter);
+    // Waits for the user in a modal loop of the system's own (a tracked menu), handling sent
+    // messages meanwhile, until `ready` holds.
+    void WaitForUser(const std::function<bool()>& ready);
     bool WaitingForInput() const { return waiting_for_input_; }
 
     UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT milliseconds, TIMERPROC procedure);

@@ -1,9 +1,10 @@
 #pragma once
 
 // The Win32 window, message, timer and input calls the programs and the class library make. They
-// act on the desktop of the calling thread (win32/desktop.h), named by a DesktopScope.
+// act on the desktop of the calling thread's machine (win32/desktop.h).
 
 #include "win32/control_messages.h"
+#include "win32/message_box_api.h"
 #include "win32/window_messages.h"
 #include "win32/window_types.h"
 
@@ -79,7 +80,6 @@ SHORT GetKeyState(int nVirtKey);
 SHORT GetAsyncKeyState(int vKey);
 BOOL GetCursorPos(POINT* lpPoint);
 int GetSystemMetrics(int nIndex);
-BOOL MessageBeep(UINT uType);
 
 // Files dropped from the shell
 void DragAcceptFiles(HWND hWnd, BOOL fAccept);
