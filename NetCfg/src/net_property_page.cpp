@@ -3,6 +3,7 @@
 #include "hvxwcfg/net_property_sheet.h"
 #include "mfc/win_app.h"
 #include "win32/resource_api.h"
+#include "win32/resource_name.h"
 #include "win32/window_messages.h"
 
 IMPLEMENT_DYNAMIC(CNetPropertyPage, CDialog)
@@ -47,7 +48,10 @@ void CNetPropertyPage::CommonConstruct(LPCSTR template_name, UINT caption_id) {
     if (template_name != nullptr) {
         m_psp.hInstance = AfxGetResourceHandle();
         m_psp.pszTemplate = template_name;
-        m_lpszTemplateName = hvw::win32::ResourceNameOf(template_name);
+        m_lpszTemplateName = IsOrdinal(template_name)
+                                 ? hvw::win32::NameOrOrdinal(static_cast<WORD>(
+                                       reinterpret_cast<std::uintptr_t>(template_name)))
+                                 : hvw::win32::NameFromText(template_name);
     }
     m_psp.pfnDlgProc = &AfxDlgProc;
     m_psp.lParam = reinterpret_cast<LPARAM>(this);

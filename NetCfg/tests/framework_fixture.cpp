@@ -140,17 +140,13 @@ void FrameworkTest::Install(hvw::win32::WindowsVersion version) {
     }
     owner.reset();
     input.reset();
-    desktop_scope.reset();
-    desktop.reset();
     machine = std::make_unique<hvw::machine::Machine>(
         version,
         hvw::machine::DriverPackage{{"HVXWNDS", nullptr, 0}, "HVW2410A Wireless LAN Adapter", {}});
     machine->AddStation(hvw::card::CardProfile{});
     AddAppletModules(machine->User());
-    desktop = std::make_unique<hvw::win32::Desktop>(machine->Scheduler());
-    desktop_scope.emplace(*desktop, "host");
-    input.emplace(*desktop);
     owner.emplace(machine->User());
+    input.emplace(machine->User().Windows());
     applet = LoadLibraryA(kAppletFile);
 }
 

@@ -112,8 +112,6 @@ class FrameworkTest : public ::testing::Test {
     HWND HostWindow(const char* title);
 
     std::unique_ptr<hvw::machine::Machine> machine;
-    std::unique_ptr<hvw::win32::Desktop> desktop;
-    std::optional<hvw::win32::DesktopScope> desktop_scope;
     std::optional<hvw::win32::OperatorInput> input;
     std::optional<hvw::win32::OwnerScope> owner;
     HMODULE applet = 0;
