@@ -8,7 +8,9 @@
 #include <string>
 
 #include "framework_fixture.h"
+#include "hvxwcfg/profile_key.h"
 #include "hvxwres/resource_ids.h"
+#include "profile_page.h"
 #include "win32/control_messages.h"
 #include "win32/module_api.h"
 
@@ -110,6 +112,56 @@ TEST_F(ControlPanelTest, TheSheetEndsWithTheButtonThatClosedIt) {
         1000, [](HWND) {}, IDOK);
     EXPECT_TRUE(TestConfigure(3, &args, &status));
     EXPECT_EQ(status, kStatusSuccessful);
+}
+
+// A configuration page standing in for the applet's own: the profile store's operations on the
+// driver key the frame found, from the page's activation and its apply.
+class ProfileStandInPage : public CNetPropertyPage {
+  public:
+    ProfileStandInPage(TestApp& app) : app_(app) { Construct(hvw::hvxwres::IDD_CONFIG_PAGE); }
+
+    BOOL OnSetActive() override {
+        if (m_bFirstSetActive) {
+            store.Open(app_.GetDriverKeyPath());
+        }
+        return CNetPropertyPage::OnSetActive();
+    }
+    BOOL OnApply() override {
+        store.fields.ssid = "HVWNET";
+        store.Type("Office");
+        store.Ok();
+        return TRUE;
+    }
+
+    ProfilePage store;
+
+  private:
+    TestApp& app_;
+};
+
+class ProfileStandInSheet : public CNetPropertySheet {
+  public:
+    ProfileStandInSheet(TestApp& app, CWnd* parent)
+        : CNetPropertySheet(hvw::hvxwres::IDS_APPLET_NAME, parent), page(app) {
+        AddPage(&page);
+    }
+    ProfileStandInPage page;
+};
+
+TEST_F(ControlPanelTest, AStandInPagesProfileOperationsReachTheDriverKeyTheFrameFound) {
+    App().make_sheet = [](TestApp& app, CWnd* parent) {
+        return new ProfileStandInSheet(app, parent);
+    };
+    WhileShown(
+        1000, [](HWND) {}, IDOK);
+    Send(CPL_INIT);
+    Send(CPL_DBLCLK, 0, 128);
+    const auto read = [&](const std::string& key) {
+        const auto value = machine->Registry().GetValue("HKEY_LOCAL_MACHINE\\" + key, "SSID");
+        return value ? std::string(value->data.begin(), value->data.end() - 1) : std::string("-");
+    };
+    EXPECT_EQ(read(DriverKey()), "HVWNET");
+    EXPECT_EQ(read(*ProfileKeyPath("Office")), "HVWNET");
 }
 
 class ConfigureTest : public FrameworkTest {

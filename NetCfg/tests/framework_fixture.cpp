@@ -43,6 +43,9 @@ CNetPropertySheet* TestApp::CreateSheet(CWnd* parent, DWORD /*unused*/) {
     if (refuse_sheet) {
         return nullptr;
     }
+    if (make_sheet) {
+        return make_sheet(*this, parent);
+    }
     return new TestSheet(*this, parent);
 }
 

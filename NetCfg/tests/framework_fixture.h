@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -71,6 +72,8 @@ class TestApp : public CNetCfgApp {
     std::optional<int> sheet_result;  // the sheet's end, without running it
     bool refuse_sheet = false;        // as when another sheet is already open
     DWORD tray_answer = 0;            // what the tray program's start and stop answer
+    // Another sheet of the test's in place of a TestSheet.
+    std::function<CNetPropertySheet*(TestApp& app, CWnd* parent)> make_sheet;
 
     // What the frame did.
     std::vector<std::string> log;

@@ -171,6 +171,20 @@ TEST_F(SheetFrameworkTest, AWizardsNextNamedByTemplateIdGoesToThatPage) {
     EXPECT_EQ(sheet.DoModal(), IDCANCEL);
 }
 
+TEST_F(SheetFrameworkTest, AWizardsDefaultButtonIsOneThatCanBePressed) {
+    sheet.m_psh.dwFlags |= PSH_WIZARD;
+    At(1000, [&](HWND window) {
+        ASSERT_FALSE(IsWindowVisible(GetDlgItem(window, ID_WIZFINISH)));
+        SendMessageA(window, DM_SETDEFID, ID_WIZFINISH, 0);
+        EXPECT_EQ(LOWORD(SendMessageA(window, DM_GETDEFID, 0, 0)), IDCANCEL)
+            << "the first of OK, Cancel, Apply Now and Help a wizard shows";
+        SendMessageA(window, DM_SETDEFID, ID_WIZNEXT, 0);
+        EXPECT_EQ(LOWORD(SendMessageA(window, DM_GETDEFID, 0, 0)), ID_WIZNEXT);
+        input->Click(GetDlgItem(window, IDCANCEL));
+    });
+    sheet.DoModal();
+}
+
 TEST_F(SheetFrameworkTest, AChangedPageEnablesApplyNow) {
     At(1000, [&](HWND window) {
         EXPECT_FALSE(IsWindowEnabled(GetDlgItem(window, ID_APPLY_NOW)));
