@@ -15,16 +15,6 @@ namespace {
 // The standard buttons the sheet moves, hides and searches, in this order.
 constexpr std::array<int, 4> kStandardButtons = {IDOK, IDCANCEL, ID_APPLY_NOW, IDHELP};
 
-RECT ClientRectOf(HWND parent, HWND child) {
-    RECT rect{};
-    ::GetWindowRect(child, &rect);
-    POINT top_left{rect.left, rect.top};
-    POINT bottom_right{rect.right, rect.bottom};
-    ::ScreenToClient(parent, &top_left);
-    ::ScreenToClient(parent, &bottom_right);
-    return RECT{top_left.x, top_left.y, bottom_right.x, bottom_right.y};
-}
-
 bool Usable(HWND button) {
     return button != 0 && ::IsWindowVisible(button) && ::IsWindowEnabled(button);
 }
@@ -63,10 +53,10 @@ LRESULT CNetPropertySheet::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
 }
 
 BOOL CNetPropertySheet::OnInitDialog() {
+    // The class library cuts a sheet's tab control to 32 dialog units here, before the common
+    // controls size it to the pages. Ours have sized the sheet to its pages when making it, so
+    // that cut would leave the pages hanging below a sheet a third of their height.
     const bool wizard = (m_psh.dwFlags & PSH_WIZARD) != 0;
-    if (!wizard) {
-        ShrinkTabControl();
-    }
     const BOOL result = static_cast<BOOL>(Default());
     if (!m_bStacked) {
         const auto tab = static_cast<HWND>(SendMessage(PSM_GETTABCONTROL));
@@ -80,35 +70,6 @@ BOOL CNetPropertySheet::OnInitDialog() {
         CenterWindow();
     }
     return result;
-}
-
-// A tab control taller than 32 dialog units is cut to that, and the buttons and the window
-// follow it up.
-void CNetPropertySheet::ShrinkTabControl() {
-    const HWND tab = ::GetDlgItem(m_hWnd, ID_PROPSHEET_TAB);
-    if (tab == 0) {
-        return;
-    }
-    const RECT old_rect = ClientRectOf(m_hWnd, tab);
-    RECT wanted{0, 0, 0, 32};
-    ::MapDialogRect(m_hWnd, &wanted);
-    if (wanted.bottom >= old_rect.bottom) {
-        return;
-    }
-    const LONG difference = (old_rect.bottom - old_rect.top) - wanted.bottom;
-    ::SetWindowPos(tab, 0, 0, 0, old_rect.right - old_rect.left, wanted.bottom,
-                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    for (const int id : kStandardButtons) {
-        if (const HWND button = ::GetDlgItem(m_hWnd, id)) {
-            const RECT place = ClientRectOf(m_hWnd, button);
-            ::SetWindowPos(button, 0, place.left, place.top - difference, 0, 0,
-                           SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        }
-    }
-    RECT window{};
-    GetWindowRect(&window);
-    SetWindowPos(nullptr, 0, 0, window.right - window.left, window.bottom - window.top - difference,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // A modeless sheet without a wizard ends above its OK button and shows no standard buttons.

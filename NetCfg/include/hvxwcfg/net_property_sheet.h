@@ -70,7 +70,6 @@ class CNetPropertySheet : public CWnd {
 
   private:
     void CommonConstruct(CWnd* parent, UINT start_page);
-    void ShrinkTabControl();
     void HideStandardButtons();
     LRESULT OnSetDefId(WPARAM wParam);
 
