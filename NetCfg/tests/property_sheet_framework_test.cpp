@@ -185,6 +185,21 @@ TEST_F(SheetFrameworkTest, AWizardsDefaultButtonIsOneThatCanBePressed) {
     sheet.DoModal();
 }
 
+TEST_F(SheetFrameworkTest, TheSheetsButtonsStayBelowItsPages) {
+    At(1000, [&](HWND window) {
+        RECT page{};
+        RECT ok{};
+        RECT whole{};
+        GetWindowRect(CurrentPage(), &page);
+        GetWindowRect(GetDlgItem(window, IDOK), &ok);
+        GetWindowRect(window, &whole);
+        EXPECT_GE(ok.top, page.bottom);
+        EXPECT_LE(ok.bottom, whole.bottom);
+        input->Click(GetDlgItem(window, IDCANCEL));
+    });
+    sheet.DoModal();
+}
+
 TEST_F(SheetFrameworkTest, AChangedPageEnablesApplyNow) {
     At(1000, [&](HWND window) {
         EXPECT_FALSE(IsWindowEnabled(GetDlgItem(window, ID_APPLY_NOW)));
