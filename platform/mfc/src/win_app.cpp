@@ -2,6 +2,8 @@
 
 #include "mfc/module_state.h"
 #include "mfc/wnd.h"
+#include "win32/dialog_api.h"
+#include "win32/picture_api.h"
 
 IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
 
@@ -44,3 +46,7 @@ BOOL CWinApp::PreTranslateMessage(MSG*) {
 void CWinApp::WinHelp(DWORD, UINT) {}
 
 void CWinApp::EnableModeless(BOOL) {}
+
+HICON CWinApp::LoadIcon(UINT id) const {
+    return LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCEA(static_cast<WORD>(id)));
+}

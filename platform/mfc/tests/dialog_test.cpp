@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "mfc/data_exchange.h"
 #include "mfc/message_box.h"
 #include "mfc_fixture.h"
@@ -43,6 +45,10 @@ class CNameDlg : public CDialog {
     UINT count = 3;
     int resets = 0;
     int init_calls = 0;
+    // Reset opens a dialog of the same kind over this one when set.
+    bool nested = false;
+    int nested_result = 0;
+    bool disabled_under_nested = false;
 
   protected:
     void DoDataExchange(CDataExchange* exchange) override {
@@ -52,9 +58,20 @@ class CNameDlg : public CDialog {
     }
     BOOL OnInitDialog() override {
         ++init_calls;
+        if (on_init) {
+            on_init();
+        }
         return CDialog::OnInitDialog();
     }
+    std::function<void()> on_init;
     void OnReset() {
+        if (nested) {
+            CNameDlg inner;
+            inner.m_pParentWnd = this;
+            inner.on_init = [this] { disabled_under_nested = !IsWindowEnabled(); };
+            nested_result = inner.DoModal();
+            return;
+        }
         ++resets;
         name = "";
         UpdateData(FALSE);
@@ -146,6 +163,16 @@ TEST_F(DialogTest, AButtonReachesItsHandlerThroughTheMessageMapAndEscapeCancels)
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_EQ(dialog.resets, 1);
     EXPECT_STREQ(name_after_reset, "");
+}
+
+TEST_F(DialogTest, ADialogRunFromAHandlerNestsItsLoopOverItsDisabledOwner) {
+    dialog.nested = true;
+    Then(1000, [&] { input.Click(Item(kResetButton)); });
+    Then(2000, [&] { input.PressKey(VK_ESCAPE); });
+    Then(3000, [&] { input.PressKey(VK_RETURN); });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.nested_result, IDCANCEL);
+    EXPECT_TRUE(dialog.disabled_under_nested);
 }
 
 TEST_F(DialogTest, ATemplateTheResourceModuleLacksEndsTheRunAtOnce) {

@@ -214,7 +214,7 @@ void Desktop::EndThread(const Thread& thread) {
         if (!window || window->thread != queue) {
             continue;
         }
-        if (!window->parent && window->Visible()) {
+        if (!window->parent && window->on_screen) {
             screen_.Add({clock_.Now(), ScreenEvent::kClosed, DescribeWindow(*this, hwnd)});
         }
         Remove(hwnd);
@@ -222,11 +222,6 @@ void Desktop::EndThread(const Thread& thread) {
     queue->AbandonSentMessages();
     threads_.erase(found);
     Changed();
-}
-
-bool Desktop::AllQueuesWaitingForInput() const {
-    return std::all_of(threads_.begin(), threads_.end(),
-                       [](const auto& entry) { return entry.second->WaitingForInput(); });
 }
 
 bool Desktop::KeyHeld(int virtual_key) const {

@@ -5,6 +5,8 @@
 #include "resource_lookup.h"
 #include "win32/desktop.h"
 #include "win32/dialog_api.h"
+#include "win32/menu_api.h"
+#include "win32/picture_api.h"
 #include "win32/resource_styles.h"
 #include "win32/ui_thread.h"
 #include "window_calls.h"
@@ -46,7 +48,8 @@ RECT UnitsRect(const hvw::win32::DialogRect& units) {
     return RECT{units.x, units.y, units.x + units.cx, units.y + units.cy};
 }
 
-bool MakeItem(HWND dialog, const hvw::win32::DialogItem& item, int base_x, int base_y) {
+bool MakeItem(HWND dialog, const hvw::win32::DialogItem& item, int base_x, int base_y,
+              HINSTANCE instance) {
     const bool ordinal_text = item.text.IsOrdinal();
     const std::string text = item.text.Name();
     const RECT rect = ToPixels(item.rect, base_x, base_y);
@@ -57,7 +60,8 @@ bool MakeItem(HWND dialog, const hvw::win32::DialogItem& item, int base_x, int b
         return false;
     }
     if (ordinal_text) {
-        SendMessageA(control, STM_SETICON, item.text.Ordinal(), 0);
+        SendMessageA(control, STM_SETICON,
+                     LoadIconA(instance, MAKEINTRESOURCEA(item.text.Ordinal())), 0);
     }
     const std::string class_name = ClassOf(item.window_class);
     const UINT add = class_name == WC_COMBOBOXA ? CB_ADDSTRING : LB_ADDSTRING;
@@ -71,8 +75,8 @@ HWND FirstTabStop(HWND dialog) {
     return GetNextDlgTabItem(dialog, 0, FALSE);
 }
 
-HWND CreateFromTemplate(const hvw::win32::DialogTemplate& dialog_template, HWND parent,
-                        DLGPROC procedure, LPARAM param) {
+HWND CreateFromTemplate(HINSTANCE instance, const hvw::win32::DialogTemplate& dialog_template,
+                        HWND parent, DLGPROC procedure, LPARAM param) {
     int base_x = 8;
     int base_y = 16;
     if ((dialog_template.style & DS_SETFONT) && dialog_template.font) {
@@ -94,8 +98,15 @@ HWND CreateFromTemplate(const hvw::win32::DialogTemplate& dialog_template, HWND 
     state->base_y = base_y;
     TheDesktop().Find(dialog)->control = std::move(state);
     SetWindowLongPtrA(dialog, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(procedure));
+    if (dialog_template.menu) {
+        const hvw::win32::ResourceModule* resources = hvw::win32::ResourcesOf(instance);
+        if (const auto* menu = resources ? resources->FindMenu(*dialog_template.menu) : nullptr) {
+            SetMenu(dialog, TheDesktop().Menus().Load(*menu));
+        }
+    }
     for (const hvw::win32::DialogItem& item : dialog_template.items) {
-        if (!MakeItem(dialog, item, base_x, base_y) && !(dialog_template.style & DS_NOFAILCREATE)) {
+        if (!MakeItem(dialog, item, base_x, base_y, instance) &&
+            !(dialog_template.style & DS_NOFAILCREATE)) {
             hvw::win32::DestroyWindowRecord(dialog);
             return 0;
         }
@@ -127,20 +138,21 @@ LONG_PTR DialogBoxParamA(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndPa
         hWndParent, lpDialogFunc, dwInitParam);
 }
 
-HWND CreateDialogIndirectParamA(HINSTANCE_ID, LPCDLGTEMPLATEA lpTemplate, HWND hWndParent,
+HWND CreateDialogIndirectParamA(HINSTANCE hInstance, LPCDLGTEMPLATEA lpTemplate, HWND hWndParent,
                                 DLGPROC lpDialogFunc, LPARAM dwInitParam) {
     if (!lpTemplate) {
         return 0;
     }
-    const HWND dialog = CreateFromTemplate(*lpTemplate, hWndParent, lpDialogFunc, dwInitParam);
+    const HWND dialog =
+        CreateFromTemplate(hInstance, *lpTemplate, hWndParent, lpDialogFunc, dwInitParam);
     if (dialog && (lpTemplate->style & WS_VISIBLE)) {
         ShowWindow(dialog, SW_SHOW);
     }
     return dialog;
 }
 
-LONG_PTR DialogBoxIndirectParamA(HINSTANCE_ID, LPCDLGTEMPLATEA hDialogTemplate, HWND hWndParent,
-                                 DLGPROC lpDialogFunc, LPARAM dwInitParam) {
+LONG_PTR DialogBoxIndirectParamA(HINSTANCE hInstance, LPCDLGTEMPLATEA hDialogTemplate,
+                                 HWND hWndParent, DLGPROC lpDialogFunc, LPARAM dwInitParam) {
     if (!hDialogTemplate) {
         return -1;
     }
@@ -154,7 +166,8 @@ LONG_PTR DialogBoxIndirectParamA(HINSTANCE_ID, LPCDLGTEMPLATEA hDialogTemplate, 
     if (disable_owner) {
         EnableWindow(owner, FALSE);
     }
-    const HWND dialog = CreateFromTemplate(*hDialogTemplate, hWndParent, lpDialogFunc, dwInitParam);
+    const HWND dialog =
+        CreateFromTemplate(hInstance, *hDialogTemplate, hWndParent, lpDialogFunc, dwInitParam);
     if (!dialog) {
         if (disable_owner) {
             EnableWindow(owner, TRUE);

@@ -3,6 +3,7 @@
 #include "dialog_state.h"
 #include "win32/desktop.h"
 #include "win32/dialog_api.h"
+#include "win32/picture_api.h"
 #include "win32/resource_styles.h"
 #include "win32/ui_thread.h"
 #include "window_calls.h"
@@ -84,7 +85,8 @@ MessageBoxWindow OpenMessageBoxWindow(HWND owner, const std::string& caption,
     SetWindowLongPtrA(window.box, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(&BoxProcedure));
     if (icon) {
         AddChild(window.box, WC_STATICA, {}, SS_ICON, kIconId, RECT{10, 10, 42, 42});
-        SendMessageA(GetDlgItem(window.box, kIconId), STM_SETICON, icon, 0);
+        const HICON shown = LoadIconA(0, MAKEINTRESOURCEA(static_cast<WORD>(32512 + (icon >> 4))));
+        SendMessageA(GetDlgItem(window.box, kIconId), STM_SETICON, shown, 0);
     }
     AddChild(window.box, WC_STATICA, text, SS_LEFT | SS_NOPREFIX, kTextId,
              RECT{52, 10, width - 10, 60});

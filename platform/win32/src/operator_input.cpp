@@ -102,6 +102,16 @@ void OperatorInput::Click(HWND hwnd) {
                         (window->rect.bottom - window->rect.top) / 2});
 }
 
+void OperatorInput::Hover(HWND hwnd) {
+    const Window* window = desktop_.Find(hwnd);
+    if (!window) {
+        return;
+    }
+    PostMouse(hwnd, WM_MOUSEMOVE, 0,
+              POINT{(window->rect.right - window->rect.left) / 2,
+                    (window->rect.bottom - window->rect.top) / 2});
+}
+
 void OperatorInput::PickComboItem(HWND combo, int index) {
     ClickAt(combo, POINT{4, kComboFieldHeight + index * kListRowHeight + kListRowHeight / 2});
 }

@@ -1,4 +1,5 @@
 #include "controls.h"
+#include "win32/picture_table.h"
 #include "win32/resource_styles.h"
 #include "win32/window_api.h"
 #include "window_calls.h"
@@ -10,15 +11,20 @@ class StaticState final : public ControlState {
   public:
     HANDLE32 image = 0;
     bool is_icon = false;
-    std::string text;
+    std::string shows = "no icon";
 
     std::optional<std::string> Reading() const override {
-        if (!is_icon) {
-            return std::nullopt;
-        }
-        return image ? "icon " + std::to_string(image) : std::string("no icon");
+        return is_icon ? std::optional<std::string>(shows) : std::nullopt;
     }
 };
+
+std::string WhatItShows(HANDLE32 image) {
+    if (!image) {
+        return "no icon";
+    }
+    const LoadedPicture* picture = TheDesktop().Pictures().Find(image);
+    return picture ? picture->description : "icon " + std::to_string(image);
+}
 
 }  // namespace
 
@@ -31,6 +37,7 @@ LRESULT StaticProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             const HANDLE32 previous = state.image;
             state.image = static_cast<HANDLE32>(
                 message == STM_SETICON ? wParam : static_cast<WPARAM>(lParam));
+            state.shows = WhatItShows(state.image);
             return static_cast<LRESULT>(previous);
         }
         case STM_GETICON:

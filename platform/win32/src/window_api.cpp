@@ -41,7 +41,7 @@ ATOM RegisterClassA(const WNDCLASSA* lpWndClass) {
 
 HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int X,
                      int Y, int nWidth, int nHeight, HWND hWndParent, HMENU hMenu,
-                     HINSTANCE_ID hInstance, LPVOID lpParam) {
+                     HINSTANCE hInstance, LPVOID lpParam) {
     return hvw::win32::CreateWindowRecord({dwExStyle, Text(lpClassName), Text(lpWindowName),
                                            dwStyle, RECT{X, Y, X + nWidth, Y + nHeight}, hWndParent,
                                            hMenu, hInstance, lpParam, std::nullopt});

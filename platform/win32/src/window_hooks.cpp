@@ -4,7 +4,7 @@
 #include "win32/ui_thread.h"
 #include "window_calls.h"
 
-HHOOK SetWindowsHookExA(int idHook, HOOKPROC lpfn, HINSTANCE_ID, DWORD) {
+HHOOK SetWindowsHookExA(int idHook, HOOKPROC lpfn, HINSTANCE, DWORD) {
     if (idHook != WH_CBT || !lpfn) {
         return 0;
     }

@@ -94,7 +94,9 @@ HWND CreateWindowRecord(const WindowCreation& creation) {
     if (made && !made->parent && made->Visible()) {
         desktop.SetForeground(hwnd);
         SetActiveWindow(hwnd);
-        RecordScreen(hwnd, true);
+        if (IsWindowVisible(hwnd)) {
+            RecordScreen(hwnd, true);
+        }
     }
     return made ? hwnd : 0;
 }
@@ -123,8 +125,12 @@ bool DestroyWindowRecord(HWND hwnd) {
     CallWindow(hwnd, WM_NCDESTROY, 0, 0);
     window = desktop.Find(hwnd);
     window->thread->KillTimersOf(hwnd);
+    // A window's menus go with it.
     if (window->system_menu) {
         desktop.Menus().Destroy(window->system_menu);
+    }
+    if (window->menu && !window->parent) {
+        desktop.Menus().Destroy(window->menu);
     }
     if (window->thread->Active() == hwnd) {
         window->thread->SetActive(window->owner);
@@ -155,13 +161,21 @@ bool ShowWindowRecord(HWND hwnd, bool show) {
     if (show && !window->parent) {
         desktop.SetForeground(hwnd);
         SetActiveWindow(hwnd);
-        RecordScreen(hwnd, true);
+        // Activation may have hidden it again, as the tray dialog does: then nobody saw it.
+        if (IsWindowVisible(hwnd)) {
+            RecordScreen(hwnd, true);
+        }
     }
     return was_visible;
 }
 
 void RecordScreen(HWND hwnd, bool shown) {
     Desktop& desktop = TheDesktop();
+    Window* window = desktop.Find(hwnd);
+    if (!window || window->on_screen == shown) {
+        return;
+    }
+    window->on_screen = shown;
     desktop.Screen().Add({desktop.Clock().Now(), shown ? ScreenEvent::kShown : ScreenEvent::kClosed,
                           DescribeWindow(desktop, hwnd)});
 }

@@ -18,7 +18,7 @@ struct WindowCreation {
     RECT rect{};
     HWND parent = 0;  // the parent of a child, the owner of a top-level window
     HMENU menu = 0;   // a child's id
-    HINSTANCE_ID instance = 0;
+    HINSTANCE instance = 0;
     LPVOID param = nullptr;
     std::optional<RECT> dialog_units;
 };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "dialog_test_support.h"
 #include "win32/resource_script.h"
 #include "win32/screen_view.h"
@@ -268,6 +270,57 @@ TEST_F(ControlsTest, AListViewReadsAsRowsUnderItsColumns) {
     EXPECT_EQ(item.lParam, 77);
     EXPECT_EQ(Send(dialog, 106, LVM_GETSELECTEDCOUNT), 1);
     DestroyWindow(dialog);
+}
+
+// A tool tip over a control asks the dialog for its text and shows it once while the mouse stays.
+TEST_F(ControlsTest, AToolTipAsksItsWindowForTheTextAndShowsIt) {
+    DialogScript script;
+    script.on = [](HWND, UINT message, WPARAM, LPARAM lParam) -> LONG_PTR {
+        if (message == WM_NOTIFY) {
+            auto* notice = reinterpret_cast<TOOLTIPTEXTA*>(lParam);
+            if (notice->hdr.code == TTN_NEEDTEXTA) {
+                std::strcpy(notice->szText, "Write all blocks even if no changes need to be made");
+                return TRUE;
+            }
+        }
+        return FALSE;
+    };
+    const HWND dialog = Open(script);
+    const HWND tips =
+        CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, WS_POPUP, 0, 0, 0, 0, dialog, 0, 0, nullptr);
+    const HWND check = GetDlgItem(dialog, 101);
+    TOOLINFOA tool{sizeof(TOOLINFOA),
+                   TTF_IDISHWND,
+                   dialog,
+                   static_cast<UINT_PTR>(check),
+                   {},
+                   0,
+                   LPSTR_TEXTCALLBACKA,
+                   0};
+    ASSERT_TRUE(SendMessageA(tips, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool)));
+    EXPECT_EQ(SendMessageA(tips, TTM_GETTOOLCOUNT, 0, 0), 1);
+    const auto pump = [&] {
+        MSG message;
+        while (PeekMessageA(&message, 0, 0, 0, PM_REMOVE)) {
+            SendMessageA(tips, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&message));
+            DispatchMessageA(&message);
+        }
+    };
+    input.Hover(check);
+    input.Hover(check);
+    pump();
+    input.Hover(GetDlgItem(dialog, 100));
+    pump();
+    std::vector<std::string> tips_shown;
+    for (const ScreenEntry& entry : desktop.Screen().Entries()) {
+        if (entry.view.kind == "tool tip") {
+            tips_shown.push_back(entry.view.title);
+        }
+    }
+    EXPECT_EQ(tips_shown,
+              std::vector<std::string>{"Write all blocks even if no changes need to be made"});
+    DestroyWindow(dialog);
+    EXPECT_FALSE(IsWindow(tips));
 }
 
 }  // namespace

@@ -240,7 +240,7 @@ TEST_F(CrossProcessTest, AMessageBoxIsAWindowOverItsDisabledOwner) {
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(RenderView(shown[0]),
               "message box \"Update Complete\" (ROMSMITH.EXE)\n"
-              "  icon 20: icon 64\n"
+              "  icon 20: information\n"
               "  text 65535: Update Successful!   \n"
               "  button 1: OK (focus)\n");
 }

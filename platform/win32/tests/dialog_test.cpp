@@ -219,5 +219,24 @@ TEST_F(DialogTest, TheScreenRecordReadsADialogInReadingOrder) {
     EXPECT_EQ(desktop.Screen().Entries().back().event, ScreenEvent::kClosed);
 }
 
+// The tray's dialog runs modally yet hides at its first activation: nobody ever sees it.
+TEST_F(DialogTest, ADialogThatHidesAsItIsActivatedNeverReachesTheScreen) {
+    const DialogTemplate dialog = OkCancel("HVW2410A");
+    DialogScript script;
+    script.on = [](HWND hwnd, UINT message, WPARAM wParam, LPARAM) -> LONG_PTR {
+        if (message == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE) {
+            EnableWindow(hwnd, FALSE);
+            ShowWindow(hwnd, SW_HIDE);
+            PostMessageA(hwnd, WM_APP, 0, 0);
+        }
+        if (message == WM_APP) {
+            EndDialog(hwnd, 1);
+        }
+        return FALSE;
+    };
+    EXPECT_EQ(RunModal(dialog, script), 1);
+    EXPECT_TRUE(desktop.Screen().Entries().empty());
+}
+
 }  // namespace
 }  // namespace hvw::win32

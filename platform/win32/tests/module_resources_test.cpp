@@ -46,6 +46,7 @@ TEST_F(ModuleResourcesTest, EveryDialogOfTheResourceLibraryIsMadeWithAllItsContr
                                ScriptedDialogProcedure, reinterpret_cast<LPARAM>(&script));
         ASSERT_TRUE(hwnd) << "dialog " << name;
         EXPECT_EQ(desktop.Find(hwnd)->children.size(), dialog.items.size()) << "dialog " << name;
+        EXPECT_EQ(GetMenu(hwnd) != 0, dialog.menu.has_value()) << "dialog " << name;
         DestroyWindow(hwnd);
     }
     EXPECT_EQ(CreateDialogParamA(module, MAKEINTRESOURCEA(9999), 0, ScriptedDialogProcedure, 0),

@@ -114,31 +114,32 @@ TEST_F(WindowTest, ATimerTicksOnTheVirtualClockAndMissedTicksFoldIntoOne) {
     EXPECT_FALSE(KillTimer(hwnd, 0xBABEFACE));
 }
 
+// The procedure finds what it fills through its window, as a program would.
 TEST_F(WindowTest, ATimerWithAProcedureCallsItFromDispatch) {
-    static std::vector<UINT_PTR> fired;
-    fired.clear();
-    const UINT_PTR id =
-        SetTimer(0, 0, 250, [](HWND, UINT, UINT_PTR event, DWORD) { fired.push_back(event); });
+    std::vector<Seen> log;
+    const HWND hwnd = MakeRecorder(log);
+    std::vector<UINT_PTR> fired;
+    SetWindowLongPtrA(hwnd, GWL_USERDATA, reinterpret_cast<LONG_PTR>(&fired));
+    SetTimer(hwnd, 5, 250, [](HWND window, UINT, UINT_PTR event, DWORD) {
+        reinterpret_cast<std::vector<UINT_PTR>*>(GetWindowLongPtrA(window, GWL_USERDATA))
+            ->push_back(event);
+    });
     PumpUntil([&] { return fired.size() == 3; });
     EXPECT_EQ(clock.Now(), 750'000);
-    EXPECT_EQ(fired, (std::vector<UINT_PTR>{id, id, id}));
+    EXPECT_EQ(fired, (std::vector<UINT_PTR>{5, 5, 5}));
+    EXPECT_TRUE(MessagesOf(log, WM_TIMER).empty());
 }
 
 TEST_F(WindowTest, TypedKeysReachTheFocusAsCharactersWithTheShiftStateReadable) {
-    static std::vector<std::pair<char, bool>> typed;
-    typed.clear();
-    WNDCLASSA window_class{};
-    window_class.lpszClassName = "Typist";
-    window_class.lpfnWndProc = [](HWND hwnd, UINT message, WPARAM wParam,
-                                  LPARAM lParam) -> LRESULT {
+    std::vector<std::pair<char, bool>> typed;
+    testing::Handler handler = [&](HWND, UINT message, WPARAM wParam,
+                                   LPARAM) -> std::optional<LRESULT> {
         if (message == WM_CHAR) {
             typed.emplace_back(static_cast<char>(wParam), (GetKeyState(VK_SHIFT) & 0x8000) != 0);
         }
-        return DefWindowProcA(hwnd, message, wParam, lParam);
+        return std::nullopt;
     };
-    RegisterClassA(&window_class);
-    const HWND hwnd = CreateWindowExA(0, "Typist", "", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, nullptr);
-    SetFocus(hwnd);
+    SetFocus(testing::MakeHandledWindow("typist", handler));
     ASSERT_TRUE(input.Type("aB-:"));
     PumpQueued();
     EXPECT_EQ(typed, (std::vector<std::pair<char, bool>>{

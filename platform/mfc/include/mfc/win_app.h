@@ -31,6 +31,9 @@ class CWinApp : public CCmdTarget {
     // Modal windows begin (FALSE) and end (TRUE).
     virtual void EnableModeless(BOOL enable);
 
+    // From the application's resource module.
+    HICON LoadIcon(UINT id) const;
+
     CWnd* m_pMainWnd = nullptr;
     HINSTANCE m_hInstance = 0;
     CString m_lpCmdLine;

@@ -26,6 +26,7 @@ inline constexpr WORD BN_SETFOCUS = 6;
 inline constexpr WORD BN_KILLFOCUS = 7;
 inline constexpr WPARAM IMAGE_BITMAP = 0;
 inline constexpr WPARAM IMAGE_ICON = 1;
+inline constexpr WPARAM IMAGE_CURSOR = 2;
 
 // Edits
 inline constexpr UINT EM_GETSEL = 0x00B0;
@@ -288,6 +289,8 @@ struct NMLISTVIEW {
 inline constexpr UINT TTM_ACTIVATE = WM_USER + 1;
 inline constexpr UINT TTM_ADDTOOLA = WM_USER + 4;
 inline constexpr UINT TTM_DELTOOLA = WM_USER + 5;
+inline constexpr UINT TTM_RELAYEVENT = WM_USER + 7;
+inline constexpr UINT TTM_UPDATETIPTEXTA = WM_USER + 12;
 inline constexpr UINT TTM_GETTOOLCOUNT = WM_USER + 13;
 inline constexpr UINT TTF_IDISHWND = 0x0001;
 inline constexpr UINT TTF_SUBCLASS = 0x0010;
@@ -300,7 +303,7 @@ struct TOOLINFOA {
     HWND hwnd;
     UINT_PTR uId;
     RECT rect;
-    HINSTANCE_ID hinst;
+    HINSTANCE hinst;
     LPSTR lpszText;
     LPARAM lParam;
 };
@@ -309,7 +312,7 @@ struct TOOLTIPTEXTA {
     NMHDR hdr;
     LPSTR lpszText;
     CHAR szText[80];
-    HINSTANCE_ID hinst;
+    HINSTANCE hinst;
     UINT uFlags;
     LPARAM lParam;
 };

@@ -17,6 +17,7 @@
 
 #include "sim/scheduler.h"
 #include "win32/menu_table.h"
+#include "win32/picture_table.h"
 #include "win32/screen_record.h"
 #include "win32/window.h"
 #include "win32/window_types.h"
@@ -30,7 +31,7 @@ struct WindowClassRecord {
     std::string name;
     WNDPROC procedure = nullptr;
     UINT style = 0;
-    HINSTANCE_ID instance = 0;
+    HINSTANCE instance = 0;
     HICON icon = 0;
     std::string menu_name;
     DWORD process_id = 0;  // the process that registered it; 0 for the system's classes
@@ -86,8 +87,6 @@ class Desktop {
     // The thread has ended: its windows go without a message, as its queue and timers do, and
     // whoever waits on a message sent to it gets 0.
     void EndThread(const Thread& thread);
-    // True when every thread with a queue is waiting in it for input or time.
-    bool AllQueuesWaitingForInput() const;
 
     // The window that gets the keyboard, and the thread it belongs to.
     HWND Focus() const { return focus_; }
@@ -110,6 +109,9 @@ class Desktop {
     // Menus, and the commands the user chooses in the menus shown next (0: none, the menu is
     // dismissed), in order.
     MenuTable& Menus() { return menus_; }
+    // Icons, bitmaps, cursors and image lists loaded.
+    PictureTable& Pictures() { return pictures_; }
+    const PictureTable& Pictures() const { return pictures_; }
     void QueueMenuChoice(UINT command);
     bool HasMenuChoice() const { return !menu_choices_.empty(); }
     UINT NextMenuChoice() const { return menu_choices_.front(); }
@@ -141,6 +143,7 @@ class Desktop {
     ClipboardText clipboard_;
     std::map<HDROP, std::vector<std::string>> drops_;
     MenuTable menus_;
+    PictureTable pictures_;
     std::deque<UINT> menu_choices_;
     HDROP next_drop_ = 0x00D00001;
 };

@@ -30,7 +30,7 @@ struct CBT_CREATEWNDA {
     HWND hwndInsertAfter;
 };
 
-HHOOK SetWindowsHookExA(int idHook, HOOKPROC lpfn, HINSTANCE_ID hmod, DWORD dwThreadId);
+HHOOK SetWindowsHookExA(int idHook, HOOKPROC lpfn, HINSTANCE hmod, DWORD dwThreadId);
 BOOL UnhookWindowsHookEx(HHOOK hhk);
 LRESULT CallNextHookEx(HHOOK hhk, int nCode, WPARAM wParam, LPARAM lParam);
 
@@ -39,10 +39,10 @@ HWND CreateDialogParamA(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndPar
                         DLGPROC lpDialogFunc, LPARAM dwInitParam);
 LONG_PTR DialogBoxParamA(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent,
                          DLGPROC lpDialogFunc, LPARAM dwInitParam);
-HWND CreateDialogIndirectParamA(HINSTANCE_ID hInstance, LPCDLGTEMPLATEA lpTemplate, HWND hWndParent,
+HWND CreateDialogIndirectParamA(HINSTANCE hInstance, LPCDLGTEMPLATEA lpTemplate, HWND hWndParent,
                                 DLGPROC lpDialogFunc, LPARAM dwInitParam);
 // Runs the dialog modally: returns EndDialog's result, or -1 when it could not be made.
-LONG_PTR DialogBoxIndirectParamA(HINSTANCE_ID hInstance, LPCDLGTEMPLATEA hDialogTemplate,
+LONG_PTR DialogBoxIndirectParamA(HINSTANCE hInstance, LPCDLGTEMPLATEA hDialogTemplate,
                                  HWND hWndParent, DLGPROC lpDialogFunc, LPARAM dwInitParam);
 BOOL EndDialog(HWND hDlg, LONG_PTR nResult);
 LRESULT DefDlgProcA(HWND hDlg, UINT Msg, WPARAM wParam, LPARAM lParam);

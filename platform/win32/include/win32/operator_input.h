@@ -30,6 +30,9 @@ class OperatorInput {
     void RightClickAt(HWND hwnd, POINT point);
     void DoubleClickAt(HWND hwnd, POINT point);
 
+    // Moves the mouse over the window's middle, where a tool tip may show.
+    void Hover(HWND hwnd);
+
     // Clicks that land on a control's parts.
     void PickComboItem(HWND combo, int index);
     void ClickListRow(HWND list_box, int index);

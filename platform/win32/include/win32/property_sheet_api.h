@@ -20,7 +20,7 @@ using LPFNADDPROPSHEETPAGE = BOOL (*)(HPROPSHEETPAGE page, LPARAM lParam);
 struct PROPSHEETPAGEA {
     DWORD dwSize;
     DWORD dwFlags;
-    HINSTANCE_ID hInstance;
+    HINSTANCE hInstance;
     union {
         LPCSTR pszTemplate;
         LPCDLGTEMPLATEA pResource;  // with PSP_DLGINDIRECT
@@ -42,7 +42,7 @@ struct PROPSHEETHEADERA {
     DWORD dwSize;
     DWORD dwFlags;
     HWND hwndParent;
-    HINSTANCE_ID hInstance;
+    HINSTANCE hInstance;
     union {
         HICON hIcon;
         LPCSTR pszIcon;

@@ -46,11 +46,11 @@ struct Window {
     std::map<int, LONG_PTR> longs;  // GWL_USERDATA and the dialog's slots
     std::unique_ptr<ControlState> control;
     std::string screen_kind;  // how the screen record names it when not by its class
+    bool on_screen = false;   // the screen record has it shown
     bool destroying = false;
 
     bool Visible() const;
     bool Enabled() const;
-    bool IsChild() const { return parent != 0; }
 };
 
 }  // namespace hvw::win32

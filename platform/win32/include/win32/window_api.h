@@ -23,7 +23,7 @@ inline constexpr int CW_USEDEFAULT = static_cast<int>(0x80000000);
 ATOM RegisterClassA(const WNDCLASSA* lpWndClass);
 HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int X,
                      int Y, int nWidth, int nHeight, HWND hWndParent, HMENU hMenu,
-                     HINSTANCE_ID hInstance, LPVOID lpParam);
+                     HINSTANCE hInstance, LPVOID lpParam);
 BOOL DestroyWindow(HWND hWnd);
 BOOL IsWindow(HWND hWnd);
 BOOL IsWindowVisible(HWND hWnd);

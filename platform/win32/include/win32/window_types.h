@@ -14,7 +14,6 @@ using HICON = HANDLE32;
 using HCURSOR = HANDLE32;
 using HDROP = HANDLE32;
 using HIMAGELIST = HANDLE32;
-using HINSTANCE_ID = HANDLE32;  // a module as the window calls name it
 
 using WPARAM = std::uintptr_t;
 using LPARAM = std::intptr_t;
@@ -55,7 +54,7 @@ struct WNDCLASSA {
     WNDPROC lpfnWndProc;
     int cbClsExtra;
     int cbWndExtra;
-    HINSTANCE_ID hInstance;
+    HINSTANCE hInstance;
     HICON hIcon;
     HCURSOR hCursor;
     HANDLE32 hbrBackground;
@@ -65,7 +64,7 @@ struct WNDCLASSA {
 
 struct CREATESTRUCTA {
     LPVOID lpCreateParams;
-    HINSTANCE_ID hInstance;
+    HINSTANCE hInstance;
     HMENU hMenu;
     HWND hwndParent;
     int cy;
