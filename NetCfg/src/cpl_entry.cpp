@@ -73,6 +73,7 @@ LONG CNetCfgApp::OnCplNewInquire(LPARAM /*lparam1*/, NEWCPLINFOA* info) {
     *info = NEWCPLINFOA{};
     info->dwSize = sizeof(NEWCPLINFOA);
     info->lData = static_cast<LONG>(m_iconId);
+    info->hIcon = LoadIcon(m_iconId);
     CString name;
     name.LoadString(m_nameStringId);
     if (name.IsEmpty() || name[0] == ' ') {

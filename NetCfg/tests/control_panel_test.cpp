@@ -46,6 +46,7 @@ TEST_F(ControlPanelTest, TheControlPanelOpensTheSheetWithPagesFromHvxwres) {
     EXPECT_EQ(Send(CPL_NEWINQUIRE, 0, reinterpret_cast<LPARAM>(&info)), 0);
     EXPECT_EQ(info.dwSize, 244u);
     EXPECT_EQ(info.lData, 128);
+    EXPECT_NE(info.hIcon, 0u) << "HVXWRES's icon 128";
     EXPECT_STREQ(info.szName, "HVW2410A Wireless LAN");
     EXPECT_STREQ(info.szInfo, "Sets up the HVW2410A wireless LAN adapter");
     EXPECT_STREQ(info.szHelpFile, "");
