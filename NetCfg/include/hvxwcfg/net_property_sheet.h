@@ -24,7 +24,8 @@ class CNetPropertySheet : public CWnd {
     void Construct(LPCSTR caption, CWnd* parent = nullptr, UINT start_page = 0);
     ~CNetPropertySheet() override;
 
-    // The button that ended the sheet; -1 when it could not be made.
+    // The button that ended the sheet; -1 when it could not be made, so nobody edited anything
+    // and a derived sheet has nothing to save.
     virtual int DoModal();
     virtual BOOL OnInitDialog();
     virtual void BuildPageArray();
