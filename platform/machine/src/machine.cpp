@@ -43,6 +43,7 @@ Machine::Machine(std::unique_ptr<sim::Scheduler> own_clock, sim::Scheduler* shar
       user_(scheduler_, registry_, version) {
     host_.PublishDevicesIn(objects_);
     host_.SetVxdKernel(vxd_.get());
+    user_.SetDevices(objects_);
     AddDefaultRegistry(registry_, version_);
     for (const ULONG tag : driver_.wiped_pool_tags) {
         host_.RequireWipeOnFree(tag);
