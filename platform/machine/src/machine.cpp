@@ -1,5 +1,6 @@
 #include "machine/machine.h"
 
+#include "hvxwioc/module.h"
 #include "machine/default_registry.h"
 #include "machine/installer.h"
 
@@ -44,6 +45,7 @@ Machine::Machine(std::unique_ptr<sim::Scheduler> own_clock, sim::Scheduler* shar
     host_.PublishDevicesIn(objects_);
     host_.SetVxdKernel(vxd_.get());
     user_.SetDevices(objects_);
+    user_.AddModule(hvxwioc::Module());
     AddDefaultRegistry(registry_, version_);
     for (const ULONG tag : driver_.wiped_pool_tags) {
         host_.RequireWipeOnFree(tag);
