@@ -19,7 +19,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 
-class EachRelease : public ::testing::TestWithParam<WindowsVersion> {};
+class DiscoveryOnEachRelease : public ::testing::TestWithParam<WindowsVersion> {};
 
 // The list, as a caller sees it through count, size and the texts; the list is freed.
 struct Listing {
@@ -59,7 +59,7 @@ std::size_t SizeOf(const std::vector<std::string>& texts) {
 
 // The name the Parts give each family: the class subkey on 9x, the service on NT 4 and the
 // instance GUID on 2000 and XP, with descriptions and paths in each family's form.
-TEST_P(EachRelease, OneAdapterIsListedUnderItsFamilysNameDescriptionAndPath) {
+TEST_P(DiscoveryOnEachRelease, OneAdapterIsListedUnderItsFamilysNameDescriptionAndPath) {
     LibraryMachine lab(GetParam());
     const std::vector<std::string> short_form = {lab.NameOf(0), lab.DescriptionOf(0), ""};
     const std::vector<std::string> long_form = {lab.NameOf(0), lab.DescriptionOf(0), lab.PathOf(0),
@@ -81,7 +81,7 @@ TEST_P(EachRelease, OneAdapterIsListedUnderItsFamilysNameDescriptionAndPath) {
     EXPECT_EQ(lab.NameOf(0), installed_as);
 }
 
-TEST_P(EachRelease, NoAdapterGivesANullListAndFindsNothing) {
+TEST_P(DiscoveryOnEachRelease, NoAdapterGivesANullListAndFindsNothing) {
     LibraryMachine lab(GetParam(), 0, 0);
     for (const Listing& listing : {Names(), NamesEx(false), NamesEx(true)}) {
         EXPECT_TRUE(listing.null);
@@ -97,7 +97,7 @@ TEST_P(EachRelease, NoAdapterGivesANullListAndFindsNothing) {
     EXPECT_STREQ(path, "path");
 }
 
-TEST_P(EachRelease, TheFindFunctionsMatchByNameOrDescriptionFragment) {
+TEST_P(DiscoveryOnEachRelease, TheFindFunctionsMatchByNameOrDescriptionFragment) {
     LibraryMachine lab(GetParam(), 2, 2);
     char text[256] = "";
     EXPECT_TRUE(MacFindFirstMatch(text));
@@ -124,7 +124,7 @@ TEST_P(EachRelease, TheFindFunctionsMatchByNameOrDescriptionFragment) {
 
 // 9x lists what the virtual device reports, NT 4 and 2000/XP what opens; the all flag's second
 // pass adds the installed adapters that did not, once each.
-TEST_P(EachRelease, TheSecondPassAddsWhatDoesNotOpenOnceEach) {
+TEST_P(DiscoveryOnEachRelease, TheSecondPassAddsWhatDoesNotOpenOnceEach) {
     LibraryMachine lab(GetParam(), 2, 1);
     EXPECT_EQ(Names().count, 1u);
     const Listing all = NamesEx(true);
@@ -136,7 +136,7 @@ TEST_P(EachRelease, TheSecondPassAddsWhatDoesNotOpenOnceEach) {
                             lab.PathOf(1), ""));
 }
 
-TEST_P(EachRelease, TwoStartedAdaptersAreBothListedInOrder) {
+TEST_P(DiscoveryOnEachRelease, TwoStartedAdaptersAreBothListedInOrder) {
     LibraryMachine lab(GetParam(), 2, 2);
     const Listing names = Names();
     EXPECT_EQ(names.count, 2u);
@@ -145,7 +145,8 @@ TEST_P(EachRelease, TwoStartedAdaptersAreBothListedInOrder) {
     EXPECT_EQ(NamesEx(true).count, 2u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Releases, EachRelease, ::testing::ValuesIn(kEveryRelease), ReleaseName);
+INSTANTIATE_TEST_SUITE_P(Releases, DiscoveryOnEachRelease, ::testing::ValuesIn(kEveryRelease),
+                         ReleaseName);
 
 }  // namespace
 }  // namespace hvxwioc::testing
