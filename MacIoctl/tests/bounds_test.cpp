@@ -11,83 +11,15 @@
 #include <vector>
 
 #include "hvxwioc/hvxwioc.h"
-#include "hvxwioc/module.h"
-#include "hvxwioc_control_codes.h"
 #include "library_machine.h"
-#include "ndis/object_namespace.h"
-#include "win32/module_api.h"
+#include "scripted_vxd.h"
 #include "win32/registry_api.h"
-#include "win32/user_side.h"
 
 namespace hvxwioc::testing {
 namespace {
 
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
-using Bytes = std::vector<UCHAR>;
-
-// A virtual device that answers the adapter list with whatever bytes it is given, claiming as
-// many returned as it is told, and binds every name.
-class ScriptedVxd : public hvw::ndis::DeviceObject {
-  public:
-    NTSTATUS Create(hvw::ndis::FileId) override { return hvw::ndis::STATUS_SUCCESS; }
-    void Close(hvw::ndis::FileId) override {}
-    NTSTATUS DeviceControl(hvw::ndis::FileId, ULONG code, const void*, ULONG, void* output,
-                           ULONG output_length, ULONG* returned,
-                           hvw::ndis::ControlCompletion) override {
-        if (code != IOCTL_MAC_ENUM_ADAPTERS) {
-            return hvw::ndis::STATUS_INVALID_DEVICE_REQUEST;
-        }
-        std::memcpy(output, reply.data(), std::min<std::size_t>(reply.size(), output_length));
-        *returned = std::min(claimed, output_length);
-        return hvw::ndis::STATUS_SUCCESS;
-    }
-
-    Bytes reply;
-    ULONG claimed = 0;
-};
-
-// A Windows 98 user side whose only device is the scripted one.
-class ScriptedVxdTest : public ::testing::Test {
-  protected:
-    ScriptedVxdTest() {
-        devices.CreateDevice("\\Device\\HVXWIOC", device);
-        devices.CreateSymbolicLink("\\DosDevices\\HVXWIOC", "\\Device\\HVXWIOC");
-        user->SetDevices(devices);
-        user->AddModule(Module());
-        scope = std::make_unique<hvw::win32::OwnerScope>(*user);
-        LoadLibraryA("HVXWIOC.DLL");
-    }
-    ~ScriptedVxdTest() override {
-        scope.reset();
-        user.reset();
-    }
-
-    void Reply(const std::vector<std::string>& texts, std::size_t cut = 0) {
-        device.reply.clear();
-        for (const std::string& text : texts) {
-            device.reply.insert(device.reply.end(), text.begin(), text.end());
-            device.reply.push_back(0);
-        }
-        device.claimed = static_cast<ULONG>(device.reply.size() - cut);
-    }
-
-    std::vector<std::string> Listed() {
-        ULONG count = 0, size = 0;
-        LPSTR list = MacGetNames(&count, &size);
-        std::vector<std::string> texts = TextsOf(list, size);
-        MacFreeNames(list);
-        return texts;
-    }
-
-    hvw::sim::Scheduler clock;
-    hvw::win32::Registry registry;
-    hvw::ndis::ObjectNamespace devices;
-    ScriptedVxd device;
-    std::unique_ptr<hvw::win32::UserSide> user =
-        std::make_unique<hvw::win32::UserSide>(clock, registry, WindowsVersion::kWindows98);
-    std::unique_ptr<hvw::win32::OwnerScope> scope;
-};
 
 TEST_F(ScriptedVxdTest, TextsLongerThanTheFindBuffersAreCutToThem) {
     const std::string long_name(400, 'N');
