@@ -2,7 +2,8 @@
 
 // The ending every benchmark of ours shares: the usual console report, then the median of each
 // "Ours..." run divided by its peer's ("Peer...", "Reference..."), so a reader sees at once how
-// far ours is from the thing it is measured against.
+// far ours is from the thing it is measured against; optionally each of ours as a share of a
+// time budget.
 
 #include <benchmark/benchmark.h>
 
@@ -20,12 +21,20 @@ class RatioReporter : public benchmark::ConsoleReporter {
     RatioReporter(std::string peer, std::string unit)
         : peer_(std::move(peer)), unit_(std::move(unit)) {}
 
+    // Also print each of ours as a share of a time it must fit in ("the frame's airtime").
+    void AddBudget(std::string what, double seconds) {
+        budget_what_ = std::move(what);
+        budget_seconds_ = seconds;
+    }
+
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const auto& run : runs) {
             if (!run.error_occurred && run.run_type == Run::RT_Aggregate &&
                 run.aggregate_name == "median") {
                 time_per_iteration_[run.run_name.str()] = run.GetAdjustedCPUTime();
+                seconds_per_iteration_[run.run_name.str()] =
+                    run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
             }
         }
     }
@@ -44,6 +53,16 @@ class RatioReporter : public benchmark::ConsoleReporter {
                 std::printf("  %-48s %5.2f\n", operation.c_str(), time / peer->second);
             }
         }
+        if (budget_seconds_ <= 0) {
+            return;
+        }
+        std::printf("\nours as a share of %s\n", budget_what_.c_str());
+        for (const auto& [name, seconds] : seconds_per_iteration_) {
+            if (name.rfind(ours, 0) == 0) {
+                std::printf("  %-48s %5.2f%%\n", name.substr(ours.size()).c_str(),
+                            100 * seconds / budget_seconds_);
+            }
+        }
     }
 
   private:
@@ -57,6 +76,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
     std::string peer_;
     std::string unit_;
     std::map<std::string, double> time_per_iteration_;
+    std::map<std::string, double> seconds_per_iteration_;
+    std::string budget_what_;
+    double budget_seconds_ = 0;
 };
 
 // Registers the pairs, runs them and reports with the ratios. Random interleaving spreads the

@@ -17,19 +17,24 @@ void Rc4KeySchedule(Rc4State& state, std::span<const std::uint8_t> key, WepIv iv
     std::ranges::copy(key, cipherKey.begin() + kWepIvLength);
     const std::size_t cipherKeyLength = kWepIvLength + key.size();
 
-    auto& s = state.s;
-    for (std::size_t k = 0; k < s.size(); ++k) {
-        s[k] = static_cast<std::uint8_t>(k);
+    // The swaps run on a word-wide copy: byte stores followed at once by loads of a neighbouring
+    // byte stall the store forwarding, and the schedule is nothing but such pairs.
+    std::array<std::uint32_t, 256> wide;
+    for (std::size_t k = 0; k < wide.size(); ++k) {
+        wide[k] = static_cast<std::uint32_t>(k);
     }
     unsigned j = 0;
     std::size_t keyIndex = 0;
 #pragma GCC unroll 4
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        const unsigned x = s[i];
+    for (std::size_t i = 0; i < wide.size(); ++i) {
+        const std::uint32_t x = wide[i];
         j = (j + x + cipherKey[keyIndex]) & 0xFF;
-        s[i] = s[j];
-        s[j] = static_cast<std::uint8_t>(x);
+        wide[i] = wide[j];
+        wide[j] = x;
         keyIndex = keyIndex + 1 == cipherKeyLength ? 0 : keyIndex + 1;
+    }
+    for (std::size_t k = 0; k < wide.size(); ++k) {
+        state.s[k] = static_cast<std::uint8_t>(wide[k]);
     }
     state.i = 0;
     state.j = 0;

@@ -1,5 +1,8 @@
 #include "hvxwnds/registers.h"
 
+#include <bit>
+#include <cstring>
+
 #include "little_endian.h"
 
 namespace hvxwnds {
@@ -9,8 +12,9 @@ bool IsMemoryMapped(const AdapterContext& adapter) {
     return adapter.card.access_mode == kAccessMemoryMapped;
 }
 
-// Words moved per port string call; the data register takes any count.
-constexpr ULONG kChunkWords = 64;
+// Words moved per port string call; the data register takes any count. On a little-endian host
+// the bytes are the words already.
+constexpr ULONG kChunkWords = 256;
 
 }  // namespace
 
@@ -60,8 +64,12 @@ void ReadDataWords(const AdapterContext& adapter, USHORT reg, UCHAR* bytes, ULON
     for (ULONG done = 0; done < words;) {
         const ULONG count = words - done < kChunkWords ? words - done : kChunkWords;
         READ_PORT_BUFFER_USHORT(adapter.card.register_base + reg, chunk, count);
-        for (ULONG i = 0; i < count; ++i) {
-            StoreLe16(bytes + 2 * (done + i), chunk[i]);
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(bytes + 2 * done, chunk, 2 * count);
+        } else {
+            for (ULONG i = 0; i < count; ++i) {
+                StoreLe16(bytes + 2 * (done + i), chunk[i]);
+            }
         }
         done += count;
     }
@@ -77,8 +85,12 @@ void WriteDataWords(const AdapterContext& adapter, USHORT reg, const UCHAR* byte
     USHORT chunk[kChunkWords];
     for (ULONG done = 0; done < words;) {
         const ULONG count = words - done < kChunkWords ? words - done : kChunkWords;
-        for (ULONG i = 0; i < count; ++i) {
-            chunk[i] = LoadLe16(bytes + 2 * (done + i));
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(chunk, bytes + 2 * done, 2 * count);
+        } else {
+            for (ULONG i = 0; i < count; ++i) {
+                chunk[i] = LoadLe16(bytes + 2 * (done + i));
+            }
         }
         WRITE_PORT_BUFFER_USHORT(adapter.card.register_base + reg, chunk, count);
         done += count;

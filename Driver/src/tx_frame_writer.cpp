@@ -22,14 +22,16 @@ constexpr ULONG kMarkerBytes = 8;
 constexpr UCHAR kRfc1042[kSnapBytes] = {0xAA, 0xAA, 0x03, 0x00, 0x00, 0x00};
 constexpr UCHAR kBridgeTunnel[kSnapBytes] = {0xAA, 0xAA, 0x03, 0x00, 0x00, 0xF8};
 
-// The packet's bytes in one place, empty buffers skipped; 0 for a packet too short for its
-// 802.3 header or too long for a controller buffer.
-ULONG GatherPacket(PNDIS_PACKET packet, UCHAR* out) {
+// The packet's bytes in one place: its only buffer as it is, or its buffers gathered into
+// `scratch`, empty ones skipped. Null for a packet too short for its 802.3 header or too long
+// for a controller buffer; `total` is its length.
+const UCHAR* GatherPacket(PNDIS_PACKET packet, UCHAR* scratch, ULONG& total) {
     PNDIS_BUFFER buffer = nullptr;
-    UINT total = 0;
-    NdisQueryPacket(packet, nullptr, nullptr, &buffer, &total);
+    UINT packet_length = 0;
+    NdisQueryPacket(packet, nullptr, nullptr, &buffer, &packet_length);
+    total = packet_length;
     if (total < kHeaderBytes || total > kMaxPacketBytes) {
-        return 0;
+        return nullptr;
     }
     ULONG gathered = 0;
     for (; buffer; NdisGetNextBuffer(buffer, &buffer)) {
@@ -37,12 +39,15 @@ ULONG GatherPacket(PNDIS_PACKET packet, UCHAR* out) {
         UINT length = 0;
         NdisQueryBufferSafe(buffer, &data, &length, NormalPagePriority);
         if (length > total - gathered) {
-            return 0;
+            return nullptr;
         }
-        std::memcpy(out + gathered, data, length);
+        if (length == total) {
+            return static_cast<const UCHAR*>(data);
+        }
+        std::memcpy(scratch + gathered, data, length);
         gathered += length;
     }
-    return gathered == total ? gathered : 0;
+    return gathered == total ? scratch : nullptr;
 }
 
 USHORT BigEndian16(const UCHAR* bytes) {
@@ -121,10 +126,10 @@ void AdvanceIv(TransmitState& transmit) {
     transmit.tx_iv[2] = static_cast<UCHAR>(transmit.tx_iv_counter);
 }
 
+// The plaintext already sits after the room for the IV and key index.
 ULONG EncryptBody(AdapterContext& adapter, ULONG plain_length, UCHAR* body) {
     TransmitState& transmit = adapter.transmit;
     AdvanceIv(transmit);
-    std::memmove(body + kIvBytes, body, plain_length);
     std::memcpy(body, transmit.tx_iv, sizeof transmit.tx_iv);
     body[3] = transmit.tx_key_id_byte;
     const ULONG key_length = adapter.station.WepReq == 6 ? 13 : 5;
@@ -158,9 +163,10 @@ bool WriteWithMarker(AdapterContext& adapter, USHORT buffer_id, ULONG frame_leng
 
 bool WriteFrame(AdapterContext& adapter, USHORT buffer_id, PNDIS_PACKET packet, ULONG& written) {
     written = 0;
-    UCHAR bytes[kMaxPacketBytes];
-    const ULONG total = GatherPacket(packet, bytes);
-    if (total == 0 || adapter.card_gone) {
+    UCHAR scratch[kMaxPacketBytes];
+    ULONG total = 0;
+    const UCHAR* bytes = GatherPacket(packet, scratch, total);
+    if (bytes == nullptr || adapter.card_gone) {
         return false;
     }
     const bool eapol = BigEndian16(bytes + 12) == kTypeEapol;
@@ -172,7 +178,7 @@ bool WriteFrame(AdapterContext& adapter, USHORT buffer_id, PNDIS_PACKET packet, 
     }
     UCHAR* frame = adapter.transmit.tx_work_buffer;
     UCHAR* body = frame + TX_DESC_BYTES;
-    ULONG body_length = WriteBody(bytes, total, body);
+    ULONG body_length = WriteBody(bytes, total, in_driver ? body + kIvBytes : body);
     const ULONG plain_length = body_length;
     if (in_driver) {
         body_length = EncryptBody(adapter, body_length, body);

@@ -4,9 +4,11 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "air/access_point.h"
+#include "air/frames.h"
 #include "hvxwnds/wep.h"
 #include "ndis/ndis_oids.h"
 #include "rx_frame_descriptor.h"
@@ -322,6 +324,101 @@ TEST(ReceiveFromTheAir, AnAccessPointsFramesReachTheProtocolAs8023Frames) {
     machine.Halt();
     EXPECT_TRUE(machine.Violations().empty());
 }
+
+// Fragments of a wired host's frames, sent by the access point above its threshold, reach the
+// protocol whole whoever joins them: the card (plain, or after opening each with its WEP) or the
+// driver (opening them itself). A frame whose middle fragment never arrives is lost alone.
+enum class Opener { kNoWep, kCard, kDriver };
+
+// Keeps one fragment from the station: every attempt of the next fragment 1 is lost to it.
+class MiddleFragmentLoss : public hvw::air::AirObserver {
+  public:
+    MiddleFragmentLoss(hvw::air::Medium& air, hvw::air::RadioId station)
+        : air_(air), station_(station) {}
+    void Arm() { armed_ = true; }
+    void OnAir(const hvw::air::AirFrame& frame) override {
+        const auto view = hvw::air::ParseFrame(frame.bytes.first(frame.bytes.size() - 4));
+        if (!armed_ || !view || view->header.control.type != hvw::air::FrameType::kData) {
+            return;
+        }
+        const unsigned fragment = view->header.sequence_control & 0x0F;
+        air_.Knobs(station_).loss = fragment == 1 ? 1.0 : 0.0;
+        armed_ = fragment < 2;
+    }
+
+  private:
+    hvw::air::Medium& air_;
+    hvw::air::RadioId station_;
+    bool armed_ = false;
+};
+
+class FragmentsFromTheAir : public ::testing::TestWithParam<Opener> {
+  protected:
+    void SetUp() override {
+        hvw::air::AccessPointConfig config;
+        config.bssid = hvw::air::MacAddress{{0x00, 0x40, 0x96, 0x11, 0x22, 0x33}};
+        config.ssid = "HVWNET";
+        config.channel = 6;
+        machine.SetString("SSID", "HVWNET");
+        if (GetParam() != Opener::kNoWep) {
+            config.privacy = true;
+            config.keys[0] = {1, 2, 3, 4, 5};
+            machine.SetString("WepReq", "1");
+            machine.SetString("DefaultKeys", "0102030405060708090a0b0c0d0e0f1011121314");
+            const char* in_driver = GetParam() == Opener::kDriver ? "1" : "0";
+            machine.SetString("DecryptInDriver", in_driver);
+            machine.SetString("EncryptInDriver", in_driver);
+        }
+        ap = &machine.machine.AddAccessPoint(config);
+        ap->SetFragmentationThreshold(200);
+        ASSERT_EQ(machine.Start(), NDIS_STATUS_SUCCESS);
+        machine.scheduler.Advance(3'000'000);
+        machine.Run([&](AdapterContext& adapter) {
+            adapter.receive.packet_filter = NDIS_PACKET_TYPE_DIRECTED;
+            std::copy_n(adapter.station.current_mac_address, 6, own.bytes.begin());
+        });
+        loss = std::make_unique<MiddleFragmentLoss>(machine.machine.Air(), *machine.card.Radio());
+        machine.machine.Air().AddObserver(*loss);
+    }
+    void TearDown() override {
+        machine.machine.Air().RemoveObserver(*loss);
+        machine.Halt();
+        EXPECT_TRUE(machine.Violations().empty());
+    }
+
+    TestMachine machine;
+    hvw::air::AccessPoint* ap = nullptr;
+    hvw::air::MacAddress own;
+    std::unique_ptr<MiddleFragmentLoss> loss;
+};
+
+TEST_P(FragmentsFromTheAir, ReachTheProtocolWholeAndALostMiddleLosesOnlyItsFrame) {
+    const hvw::air::MacAddress wired{{0x02, 0x10, 0, 0, 0, 5}};
+    for (std::uint8_t frame = 1; frame <= 3; ++frame) {
+        if (frame == 2) {
+            loss->Arm();
+        }
+        ap->DeliverFromDistribution({own, wired, 0x0800, Payload(600, frame)});
+        machine.scheduler.Advance(100'000);
+    }
+    const auto& receives = machine.host.Binding(machine.adapter).Receives();
+    ASSERT_EQ(receives.size(), 2u);
+    Bytes header(own.bytes.begin(), own.bytes.end());
+    header.insert(header.end(), wired.bytes.begin(), wired.bytes.end());
+    header.insert(header.end(), {0x08, 0x00});
+    for (const auto& [received, seed] : {std::pair{0, 1}, std::pair{1, 3}}) {
+        EXPECT_EQ(receives[received].header, header);
+        EXPECT_EQ(receives[received].lookahead, Payload(600, static_cast<std::uint8_t>(seed)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Openers, FragmentsFromTheAir,
+                         ::testing::Values(Opener::kNoWep, Opener::kCard, Opener::kDriver),
+                         [](const ::testing::TestParamInfo<Opener>& info) {
+                             return info.param == Opener::kNoWep  ? "NoWep"
+                                    : info.param == Opener::kCard ? "Card"
+                                                                  : "Driver";
+                         });
 
 }  // namespace
 }  // namespace hvxwnds::testing

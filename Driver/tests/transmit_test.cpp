@@ -199,8 +199,9 @@ TEST_F(TransmitTest, PacketsOfImpossibleSizesFailWithoutReachingTheAir) {
     EXPECT_EQ(Statuses(), (std::vector<NDIS_STATUS>{NDIS_STATUS_FAILURE, NDIS_STATUS_FAILURE}));
 }
 
-// More packets than the controller's three buffers: the rest wait in NDIS after RESOURCES, and
-// every packet is sent and completed once, in order.
+// More packets than the controller's three buffers: MiniportSend answers RESOURCES once they are
+// all on the air, NDIS keeps that packet and hands it over again first when the driver says it
+// has room, and every packet is sent and completed once, in order.
 TEST_F(TransmitTest, ABurstBeyondTheThreeBuffersIsSentWholeAndCompletedOnce) {
     std::vector<std::unique_ptr<ChainedPacket>> packets;
     for (std::uint16_t k = 0; k < 8; ++k) {
@@ -215,6 +216,25 @@ TEST_F(TransmitTest, ABurstBeyondTheThreeBuffersIsSentWholeAndCompletedOnce) {
         EXPECT_EQ(Protocol().SendCompletions()[k].packet, &packets[k]->packet);
         EXPECT_EQ(Protocol().SendCompletions()[k].status, NDIS_STATUS_SUCCESS);
         EXPECT_EQ(air->frames[k].size(), kHeader + 8 + 40 + k);
+    }
+    const std::vector<hvw::ndis::SendAnswer>& answers = Protocol().SendAnswers();
+    std::size_t refused = 0;
+    std::vector<const NDIS_PACKET*> taken;
+    for (std::size_t k = 0; k < answers.size(); ++k) {
+        if (answers[k].status == NDIS_STATUS_RESOURCES) {
+            ++refused;
+            ASSERT_LT(k + 1, answers.size());
+            EXPECT_EQ(answers[k + 1].packet, answers[k].packet) << "resent first";
+        } else {
+            EXPECT_EQ(answers[k].status, NDIS_STATUS_PENDING);
+            taken.push_back(answers[k].packet);
+        }
+    }
+    EXPECT_GE(refused, 1u);
+    EXPECT_GE(Protocol().ResourcesAvailable(), 1);
+    ASSERT_EQ(taken.size(), packets.size());
+    for (std::size_t k = 0; k < packets.size(); ++k) {
+        EXPECT_EQ(taken[k], &packets[k]->packet);
     }
 }
 

@@ -395,7 +395,7 @@ TEST(KeyBuild, RefusedKeyStopsTheBuild) {
     EXPECT_EQ(adapter.keys.key_slots[0].present, 1);
     EXPECT_EQ(adapter.keys.key_slots[1].present, 0);
     EXPECT_EQ(adapter.keys.key_slots[2].present, 0);  // not tried
-    EXPECT_EQ(machine.card.Inspect().Record(RID_DEFAULT_KEY0 + 2), Words(3, 0));
+    EXPECT_EQ(machine.card.Inspect().Record(RID_DEFAULT_KEY0 + 2), Words{});
     EXPECT_EQ(machine.card.Inspect().Record(RID_WEP_FLAGS), Words{0});
 }
 

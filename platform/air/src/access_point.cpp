@@ -338,6 +338,12 @@ void AccessPoint::OnData(const FrameView& frame, std::span<const std::uint8_t> r
         plain = wep_.Unprotect(raw, config_.keys);
         view = plain ? ParseFrame(*plain) : std::nullopt;
     }
+    // Each fragment was sealed on its own; the MSDU is joined from the opened pieces.
+    std::optional<std::vector<std::uint8_t>> whole;
+    if (view && IsFragment(view->header)) {
+        whole = reassembly_.Add(*view, plain ? std::span<const std::uint8_t>(*plain) : raw);
+        view = whole ? ParseFrame(*whole) : std::nullopt;
+    }
     const auto ethernet = view ? EthernetFromData(*view) : std::nullopt;
     if (!ethernet) {
         return;

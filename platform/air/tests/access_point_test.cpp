@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "air/fragmentation.h"
 #include "air/ibss_peer.h"
 #include "air_test_radio.h"
 
@@ -368,6 +369,58 @@ TEST_F(AccessPointTest, CarriesDataBetweenStationsAndTheDistributionSide) {
     ASSERT_EQ(a.Data().size(), 2u);  // its own group frame came back from the AP first
     EXPECT_EQ(EthernetFromData(a.Data()[1]), downlink);
 }
+
+// A station's MSDU in fragments, each sealed on its own under privacy, reaches the wire whole;
+// one whose middle fragment never came is lost alone.
+class FragmentsFromAStation : public AccessPointTest, public ::testing::WithParamInterface<bool> {
+  protected:
+    FragmentsFromAStation() : AccessPointTest(Config()) {}
+    static AccessPointConfig Config() {
+        AccessPointConfig config = LabConfig();
+        config.privacy = GetParam();
+        return config;
+    }
+    void SendFragments(Probe& station, const EthernetFrame& frame, bool skip_middle) {
+        const auto fragments =
+            Fragment(BuildDataFrame(DataDirection::kToDistribution, kBssid, frame), 40);
+        ASSERT_EQ(fragments.size(), 3u);
+        for (std::size_t k = 0; k < fragments.size(); ++k) {
+            if (skip_middle && k == 1) {
+                continue;
+            }
+            station.Send(GetParam() ? wep_.Protect(fragments[k], kKey, 0,
+                                                   {0, 1, static_cast<std::uint8_t>(k)})
+                                    : fragments[k]);
+        }
+        Run();
+    }
+    WepFrames wep_;
+};
+
+TEST_P(FragmentsFromAStation, AreJoinedBeforeTheWireAndAGapLosesOnlyItsFrame) {
+    Probe station(medium_, Station(1), 6);
+    Associate(station);
+    std::vector<EthernetFrame> wired;
+    ap_.SetDistribution([&](const EthernetFrame& frame) { wired.push_back(frame); });
+    auto uplink = [](std::uint8_t seed) {
+        Bytes payload(100);
+        for (std::size_t k = 0; k < payload.size(); ++k) {
+            payload[k] = static_cast<std::uint8_t>(seed + k);
+        }
+        return EthernetFrame{kWired, Station(1), 0x0800, payload};
+    };
+    SendFragments(station, uplink(1), false);
+    SendFragments(station, uplink(2), true);
+    SendFragments(station, uplink(3), false);
+    ASSERT_EQ(wired.size(), 2u);
+    EXPECT_EQ(wired[0], uplink(1));
+    EXPECT_EQ(wired[1], uplink(3));
+}
+
+INSTANTIATE_TEST_SUITE_P(OpenAndWep, FragmentsFromAStation, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Wep" : "Open";
+                         });
 
 AccessPointConfig PrivateConfig() {
     AccessPointConfig config = LabConfig();

@@ -99,12 +99,13 @@ CommandResult CommandEngine::Execute(std::uint16_t code, const Params& params) {
     }
 }
 
-// The firmware restarts: the port stops, pending events and work are dropped, the buffers are
-// freed, the paths forget their position, a download is forgotten and every record is back at
-// its default.
+// The firmware restarts: the port stops, pending events and work are dropped, frames handed to
+// the radio are forgotten (their buffers never come back), the buffers are freed, the paths
+// forget their position, a download is forgotten and every record is back at its default.
 CommandResult CommandEngine::Initialize() {
     events_.Restart();
     flash_.Forget();
+    radio_.Forget();
     info_.Restart();
     port_.Stop();
     records_.Restore();

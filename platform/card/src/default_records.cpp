@@ -108,8 +108,9 @@ RecordMap DefaultRecords(const CardProfile& profile) {
         {RID_BUILD_SEQUENCE, {1, profile.firmware_build}},
         {RID_FIRMWARE_ID, FirmwareId(profile.firmware_id_text)},
     };
+    // Every key slot starts empty (no key words) until the host writes a key into it.
     for (std::uint16_t key = 0; key < 4; ++key) {
-        records[static_cast<std::uint16_t>(RID_DEFAULT_KEY0 + key)] = Words(3, 0);
+        records[static_cast<std::uint16_t>(RID_DEFAULT_KEY0 + key)] = {};
     }
     if (!profile.privacy_implemented) {
         std::erase_if(records, [](const auto& record) { return IsWepRecord(record.first); });

@@ -19,6 +19,7 @@
 
 #include "air/frames.h"
 #include "air/medium.h"
+#include "air/reassembly.h"
 #include "air/wep_frames.h"
 #include "card/card_profile.h"
 #include "card/link_event.h"
@@ -46,6 +47,8 @@ class RadioPort : public air::RadioListener {
     // CMD_ENABLE with the port type; nothing off the air.
     void Start(std::uint16_t port_type);
     void Stop();  // CMD_DISABLE and CMD_INITIALIZE
+    // CMD_INITIALIZE: frames still queued are dropped and none handed over earlier reports back.
+    void Forget();
     // A committed scan request: INFO_SCAN_RESULTS or INFO_HOST_SCAN_RESULTS after the scan.
     void RequestScan(std::uint16_t info_type, std::uint16_t channel_mask);
 
@@ -89,7 +92,8 @@ class RadioPort : public air::RadioListener {
 
     // radio_transmit.cpp: data frames from the host.
     bool CanSendData() const;
-    std::vector<std::uint8_t> ProtectByFlags(std::vector<std::uint8_t> frame);
+    // None when the card is to encrypt and the default key's slot is empty.
+    std::optional<std::vector<std::uint8_t>> ProtectByFlags(std::vector<std::uint8_t> frame);
     void FinishTransmit(std::uint64_t tag);
 
     // radio_scan.cpp: probing channel by channel and reporting what was heard.
@@ -102,7 +106,9 @@ class RadioPort : public air::RadioListener {
     // radio_receive.cpp: data frames for the host.
     bool WantsData(const air::MacHeader& header) const;
     void OnData(const air::FrameView& frame, std::span<const std::uint8_t> raw);
-    void HandDataToHost(const air::FrameView& frame, std::span<const std::uint8_t> raw);
+    // `opened`: the card took the frame's WEP off; the host still sees the WEP bit.
+    void HandDataToHost(const air::FrameView& frame, std::span<const std::uint8_t> raw,
+                        bool opened);
 
     // radio_join.cpp: the infrastructure station.
     void SearchAgain(sim::Microseconds delay);
@@ -144,6 +150,7 @@ class RadioPort : public air::RadioListener {
     std::deque<std::pair<std::uint64_t, std::function<void()>>> data_in_flight_;
     // The duplicate filter: transmitter and sequence control of the last data frame.
     std::optional<std::pair<air::MacAddress, std::uint16_t>> last_data_;
+    air::Reassembly reassembly_;
 
     std::vector<LinkEvent> link_log_;
 };

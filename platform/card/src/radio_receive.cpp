@@ -1,9 +1,12 @@
 // The card's receive side for data frames: frames of its BSS addressed to it (or group frames,
 // or anything when promiscuous) become receive descriptors with the 802.3 view of the frame.
+// Plain fragments, and those the card decrypts, go up joined; a host that decrypts gets them as
+// they came.
 
 #include <algorithm>
 
 #include "air/frame_format.h"
+#include "air/reassembly.h"
 #include "little_endian.h"
 #include "radio_port.h"
 #include "record_ids.h"
@@ -61,43 +64,51 @@ void RadioPort::OnData(const air::FrameView& frame, std::span<const std::uint8_t
         return;
     }
     last_data_ = std::pair{header.address2, header.sequence_control};
-    // Fragments are not joined here; only a host that decrypts takes them, to join itself.
-    const bool fragment = (header.control.flags & air::fc_flag::kMoreFragments) != 0 ||
-                          (header.sequence_control & 0x000F) != 0;
     const std::uint16_t wep = RecordWord(RID_WEP_FLAGS, 0);
-    const bool protect = (header.control.flags & air::fc_flag::kProtected) != 0;
+    const bool sealed = (header.control.flags & air::fc_flag::kProtected) != 0;
     const bool card_decrypts = (wep & kWepEnable) != 0 && (wep & kWepHostDecrypt) == 0;
-    if (fragment && !(protect && !card_decrypts)) {
+    if (sealed && !card_decrypts) {
+        HandDataToHost(frame, raw, false);  // a host that decrypts joins fragments itself
         return;
     }
-    if (protect && card_decrypts) {
+    std::optional<std::vector<std::uint8_t>> plain;
+    std::optional<air::FrameView> view = frame;
+    if (sealed) {
         air::WepKeys keys;
         for (std::uint16_t slot = 0; slot < air::kWepKeySlots; ++slot) {
             keys[slot] = DefaultKey(slot);
         }
-        std::optional<std::vector<std::uint8_t>> plain = wep_.Unprotect(raw, keys);
+        plain = wep_.Unprotect(raw, keys);
         if (!plain) {
             info_.Count(tally::kRxWepIcvErrors, 1);
             return;
         }
-        (*plain)[air::kFlagsOffset] |= air::fc_flag::kProtected;  // the host sees it was sealed
-        const std::optional<air::FrameView> opened = air::ParseFrame(*plain);
-        if (opened) {
-            HandDataToHost(*opened, *plain);
-        }
+        view = air::ParseFrame(*plain);
+    }
+    // Each fragment was sealed on its own, so the MSDU is joined from the opened pieces.
+    std::optional<std::vector<std::uint8_t>> whole;
+    if (view && air::IsFragment(view->header)) {
+        whole = reassembly_.Add(*view, plain ? std::span<const std::uint8_t>(*plain) : raw);
+        view = whole ? air::ParseFrame(*whole) : std::nullopt;
+    }
+    if (!view || (!sealed && (wep & kWepExcludeUnencrypted) != 0 && !IsEapol(view->body))) {
         return;
     }
-    if (!protect && (wep & kWepExcludeUnencrypted) != 0 && !IsEapol(frame.body)) {
-        return;
-    }
-    HandDataToHost(frame, raw);
+    const std::span<const std::uint8_t> bytes = whole   ? std::span<const std::uint8_t>(*whole)
+                                                : plain ? std::span<const std::uint8_t>(*plain)
+                                                        : raw;
+    HandDataToHost(*view, bytes, sealed);
 }
 
-void RadioPort::HandDataToHost(const air::FrameView& frame, std::span<const std::uint8_t> raw) {
+void RadioPort::HandDataToHost(const air::FrameView& frame, std::span<const std::uint8_t> raw,
+                               bool opened) {
     const air::MacHeader& header = frame.header;
     std::vector<std::uint8_t> received(RX_DESC_BYTES + frame.body.size(), 0);
     StoreLe16(received.data() + RX_DESC_STATUS, SnapStatus(frame.body));
     std::copy_n(raw.begin(), air::kHeaderLength, received.begin() + RX_DESC_FRAME_CONTROL);
+    if (opened) {
+        received[RX_DESC_FRAME_CONTROL + air::kFlagsOffset] |= air::fc_flag::kProtected;
+    }
     StoreLe16(received.data() + RX_DESC_DATA_LENGTH, static_cast<std::uint16_t>(frame.body.size()));
     const bool from_ds = (header.control.flags & air::fc_flag::kFromDs) != 0;
     const air::MacAddress& source = from_ds ? header.address3 : header.address2;

@@ -1,5 +1,6 @@
 // The data frames the host hands over in transmit buffers: from the controller's descriptor to
-// an 802.11 frame on the air, encrypted here when the WEP flags ask the card to.
+// an 802.11 frame on the air, encrypted here when the WEP flags ask the card to (and dropped when
+// the key to do it with was never written).
 
 #include <algorithm>
 #include <utility>
@@ -68,13 +69,17 @@ bool RadioPort::CanSendData() const {
 }
 
 // The card encrypts when privacy is on and the host does not encrypt itself; EAPOL stays plain.
-std::vector<std::uint8_t> RadioPort::ProtectByFlags(std::vector<std::uint8_t> frame) {
+std::optional<std::vector<std::uint8_t>> RadioPort::ProtectByFlags(
+    std::vector<std::uint8_t> frame) {
     const std::uint16_t flags = RecordWord(RID_WEP_FLAGS, 0);
     if ((flags & kWepFlagPrivacy) == 0 || (flags & kWepFlagHostEncrypts) != 0 || IsEapol(frame)) {
         return frame;
     }
     const std::uint16_t key_id = RecordWord(RID_DEFAULT_KEY_ID, 0) & 3;
     const std::vector<std::uint8_t> key = DefaultKey(key_id);
+    if (key.empty()) {
+        return std::nullopt;
+    }
     StoreLe16(frame.data(), static_cast<std::uint16_t>(LoadLe16(frame.data()) & ~TX_FC_WEP));
     ++iv_;
     const air::WepInitVector iv{static_cast<std::uint8_t>(iv_ >> 16),
@@ -84,13 +89,16 @@ std::vector<std::uint8_t> RadioPort::ProtectByFlags(std::vector<std::uint8_t> fr
 }
 
 void RadioPort::TransmitBuffer(std::span<const std::uint8_t> buffer, std::function<void()> done) {
-    std::vector<std::uint8_t> frame = FrameOf(buffer);
-    if (frame.empty() || !CanSendData()) {
+    std::optional<std::vector<std::uint8_t>> outgoing;
+    if (std::vector<std::uint8_t> frame = FrameOf(buffer); !frame.empty() && CanSendData()) {
+        outgoing = ProtectByFlags(std::move(frame));
+    }
+    if (!outgoing) {
         info_.Count(tally::kTxDiscards, 1);
         done();
         return;
     }
-    frame = ProtectByFlags(std::move(frame));
+    std::vector<std::uint8_t>& frame = *outgoing;
     const bool group = (frame[4] & 0x01) != 0;
     const auto bytes = static_cast<std::uint32_t>(frame.size());
     info_.Count(group ? tally::kTxMulticastFrames : tally::kTxUnicastFrames, 1);
@@ -99,6 +107,13 @@ void RadioPort::TransmitBuffer(std::span<const std::uint8_t> buffer, std::functi
     data_in_flight_.emplace_back(tag, std::move(done));
     medium_->Transmit(radio_, std::move(frame),
                       {RateOf(buffer[TX_DESC_RATE]), air::Preamble::kLong, tag});
+}
+
+void RadioPort::Forget() {
+    data_in_flight_.clear();
+    if (medium_ != nullptr) {
+        medium_->SetEnabled(radio_, false);
+    }
 }
 
 void RadioPort::FinishTransmit(std::uint64_t tag) {

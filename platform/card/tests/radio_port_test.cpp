@@ -63,13 +63,32 @@ class ManagementLog : public air::AirObserver {
     std::vector<Entry> frames;
 };
 
+// How many data frames one radio put on the air, retries included.
+class DataLog : public air::AirObserver {
+  public:
+    explicit DataLog(air::MacAddress sender) : sender_(sender) {}
+    void OnAir(const air::AirFrame& frame) override {
+        const auto view = air::ParseFrame(frame.bytes.first(frame.bytes.size() - 4));
+        frames += view && view->header.control.type == air::FrameType::kData &&
+                  view->header.address2 == sender_;
+    }
+    std::size_t frames = 0;
+
+  private:
+    air::MacAddress sender_;
+};
+
 class RadioPort : public CardFixture {
   protected:
     RadioPort() {
         card.AttachRadio(air);
         air.AddObserver(log);
+        air.AddObserver(data);
     }
-    ~RadioPort() override { air.RemoveObserver(log); }
+    ~RadioPort() override {
+        air.RemoveObserver(data);
+        air.RemoveObserver(log);
+    }
 
     air::MacAddress Own() const { return air::MacAddress{card.Profile().mac_address}; }
 
@@ -118,7 +137,34 @@ class RadioPort : public CardFixture {
         return n;
     }
 
+    // A new transmit buffer holding a descriptor: transmit control 8, ToDS data to the AP for
+    // 00:10:20:30:40:50, then an RFC 1042 header with IPv4 and four payload bytes.
+    std::uint16_t LoadedTransmitBuffer() {
+        EXPECT_EQ(Command(CMD_ALLOCATE, 1600), CMD_ALLOCATE);
+        EXPECT_TRUE(PollUntil([&] { return (Read(REG_EV_STAT) & EV_ALLOC) != 0; }));
+        const std::uint16_t fid = Read(REG_ALLOC_FID);
+        Write(REG_EV_ACK, EV_ALLOC);
+        std::vector<std::uint16_t> words(30, 0);
+        words[6] = 0x0008;
+        words[7] = 0x0108;
+        const std::vector<std::uint16_t> bssid = AddressWords(kApBssid);
+        const std::vector<std::uint16_t> own = AddressWords(Own());
+        std::copy(bssid.begin(), bssid.end(), words.begin() + 9);
+        std::copy(own.begin(), own.end(), words.begin() + 12);
+        words[15] = 0x1000;
+        words[16] = 0x3020;
+        words[17] = 0x5040;
+        words[22] = 12;
+        for (const std::uint16_t word : {0xAAAA, 0x0003, 0x0000, 0x0008, 0x0201, 0x0403}) {
+            words.push_back(static_cast<std::uint16_t>(word));
+        }
+        EXPECT_TRUE(Position(0, fid, 0));
+        WriteWords(0, words);
+        return fid;
+    }
+
     ManagementLog log;
+    DataLog data{Own()};
 };
 
 TEST_F(RadioPort, InfrastructureScansAuthenticatesAndAssociatesThenRaisesConnected) {
@@ -333,31 +379,7 @@ TEST_F(RadioPort, TransmitReclaimSendsTheBufferOnceAssociatedAndAlwaysGivesItBac
     air::AccessPoint ap(air, OpenNetwork("HVWNET", kApBssid, 6));
     std::vector<air::EthernetFrame> wired;
     ap.SetDistribution([&](const air::EthernetFrame& frame) { wired.push_back(frame); });
-    ASSERT_EQ(Command(CMD_ALLOCATE, 1600), CMD_ALLOCATE);
-    ASSERT_TRUE(PollUntil([&] { return (Read(REG_EV_STAT) & EV_ALLOC) != 0; }));
-    const std::uint16_t fid = Read(REG_ALLOC_FID);
-    Write(REG_EV_ACK, EV_ALLOC);
-    // Descriptor: transmit control 8, ToDS data, to the AP for 00:10:20:30:40:50, then an RFC 1042
-    // header with IPv4 and four payload bytes.
-    std::vector<std::uint16_t> words(30, 0);
-    words[6] = 0x0008;
-    words[7] = 0x0108;
-    for (std::size_t k = 0; k < 3; ++k) {
-        words[9 + k] =
-            static_cast<std::uint16_t>(kApBssid.bytes[2 * k] | (kApBssid.bytes[2 * k + 1] << 8));
-        words[12 + k] = static_cast<std::uint16_t>(card.Profile().mac_address[2 * k] |
-                                                   (card.Profile().mac_address[2 * k + 1] << 8));
-    }
-    words[15] = 0x1000;
-    words[16] = 0x3020;
-    words[17] = 0x5040;
-    words[22] = 12;
-    for (const std::uint16_t word : {0xAAAA, 0x0003, 0x0000, 0x0008, 0x0201, 0x0403}) {
-        words.push_back(static_cast<std::uint16_t>(word));
-    }
-    ASSERT_TRUE(Position(0, fid, 0));
-    WriteWords(0, words);
-
+    const std::uint16_t fid = LoadedTransmitBuffer();
     for (const bool associated : {false, true}) {
         SCOPED_TRACE(associated);
         if (associated) {
@@ -376,6 +398,68 @@ TEST_F(RadioPort, TransmitReclaimSendsTheBufferOnceAssociatedAndAlwaysGivesItBac
     EXPECT_EQ(wired[0].source, Own());
     EXPECT_EQ(wired[0].ether_type, 0x0800);
     EXPECT_EQ(wired[0].payload, (std::vector<std::uint8_t>{1, 2, 3, 4}));
+}
+
+// Told to encrypt with a key slot nothing was written to, the card drops the frame and counts
+// it rather than sealing it with an empty key; the buffer still comes back.
+TEST_F(RadioPort, AnEmptyKeySlotDropsAndCountsTheFrame) {
+    const std::vector<std::uint8_t> key = {1, 2, 3, 4, 5};
+    air::AccessPointConfig config = OpenNetwork("HVWNET", kApBssid, 6);
+    config.privacy = true;
+    config.keys[0] = key;
+    air::AccessPoint ap(air, config);
+    std::vector<air::EthernetFrame> wired;
+    ap.SetDistribution([&](const air::EthernetFrame& frame) { wired.push_back(frame); });
+    ASSERT_EQ(WriteRecord(RID_WEP_FLAGS, {0x01}), kSuccess);
+    StartPort(1);
+    scheduler.Advance(kSecond);
+    ASSERT_TRUE(Associated(ap));
+    const std::uint16_t fid = LoadedTransmitBuffer();
+    const std::size_t data_before = data.frames;
+    for (const bool keyed : {false, true}) {
+        SCOPED_TRACE(keyed);
+        if (keyed) {
+            ASSERT_EQ(WriteRecord(RID_DEFAULT_KEY0, {0x0201, 0x0403, 0x0005}), kSuccess);
+        }
+        ASSERT_EQ(ResultOf(*Command(CMD_TRANSMIT_RECLAIM, fid)), kSuccess);
+        ASSERT_TRUE(PollUntil([&] { return (Read(REG_EV_STAT) & EV_ALLOC) != 0; }));
+        EXPECT_EQ(Read(REG_ALLOC_FID), fid);
+        Write(REG_EV_ACK, EV_ALLOC);
+        scheduler.Advance(kSecond / 10);
+        EXPECT_EQ(data.frames - data_before, keyed ? 1u : 0u);
+        EXPECT_EQ(wired.size(), keyed ? 1u : 0u);
+        TakeInfoFrames();
+        ASSERT_EQ(ResultOf(*Command(CMD_INQUIRE, INFO_TALLIES)), kSuccess);
+        ASSERT_TRUE(PollUntil([&] { return (Read(REG_EV_STAT) & EV_INFO) != 0; }));
+        EXPECT_EQ(TakeInfoFrames().at(0).at(2 + 9), keyed ? 0 : 1);  // discards since the last
+    }
+}
+
+// A frame still on its way out when the firmware is initialised never brings its buffer back:
+// the buffers allocated afterwards (the same ids again) are returned only when their own
+// frames are done.
+TEST_F(RadioPort, AFrameOnTheAirAtInitialiseRaisesNoAllocationEventAfterwards) {
+    air::AccessPoint ap(air, OpenNetwork("HVWNET", kApBssid, 6));
+    StartPort(1);
+    scheduler.Advance(kSecond);
+    ASSERT_TRUE(Associated(ap));
+    const std::uint16_t fid = LoadedTransmitBuffer();
+    const std::size_t data_before = data.frames;
+    ASSERT_EQ(ResultOf(*Command(CMD_TRANSMIT_RECLAIM, fid)), kSuccess);
+    ASSERT_EQ(Read(REG_EV_STAT) & EV_ALLOC, 0);
+    ASSERT_EQ(ResultOf(*Command(CMD_INITIALIZE)), kSuccess);
+    std::vector<std::uint16_t> returned;
+    for (int k = 0; k < 3; ++k) {
+        ASSERT_EQ(ResultOf(*Command(CMD_ALLOCATE, 1600)), kSuccess);
+    }
+    scheduler.Advance(kSecond);
+    while ((Read(REG_EV_STAT) & EV_ALLOC) != 0) {
+        returned.push_back(Read(REG_ALLOC_FID));
+        Write(REG_EV_ACK, EV_ALLOC);
+    }
+    ASSERT_EQ(returned.size(), 3u);
+    EXPECT_EQ(returned[0], fid);
+    EXPECT_LE(data.frames - data_before, 1u);
 }
 
 }  // namespace

@@ -25,8 +25,8 @@ TEST(DefaultRecords, CoverEveryRecordTheSystemUses) {
         {RID_POWER_SAVE_ALT, 2},
         {RID_STATION_NAME, 18},
         {RID_DEFAULT_KEY_ID, 2},
-        {RID_DEFAULT_KEY0, RidDefaultKeyLength(5)},
-        {RID_DEFAULT_KEY0 + 3, RidDefaultKeyLength(5)},
+        {RID_DEFAULT_KEY0, RidRecordLength(0)},  // an empty slot until a key is written
+        {RID_DEFAULT_KEY0 + 3, RidRecordLength(0)},
         {RID_WEP_FLAGS, 2},
         {RID_AUTHENTICATION, 2},
         {RID_ROAMING_MODE, 2},

@@ -3,6 +3,7 @@
 #include "hvxwioc/module.h"
 #include "machine/default_registry.h"
 #include "machine/installer.h"
+#include "ndw32n50/module.h"
 
 namespace hvw::machine {
 namespace {
@@ -39,6 +40,7 @@ Machine::Machine(std::unique_ptr<sim::Scheduler> own_clock, sim::Scheduler* shar
       version_(version),
       driver_(std::move(driver)),
       host_(scheduler_, registry_, bus_, version),
+      ndw32n50_(version, registry_, scheduler_, host_, [this] { return BootedAdapters(); }),
       vxd_(win32::IsWindows9x(version) ? std::make_unique<vxd::VxdKernel>(objects_, host_)
                                        : nullptr),
       user_(scheduler_, registry_, version) {
@@ -50,6 +52,7 @@ Machine::Machine(std::unique_ptr<sim::Scheduler> own_clock, sim::Scheduler* shar
     for (const ULONG tag : driver_.wiped_pool_tags) {
         host_.RequireWipeOnFree(tag);
     }
+    user_.AddModule(ndw32n50::ModuleDefinitionFor(ndw32n50_));
 }
 
 Station& Machine::AddStation(const card::CardProfile& profile) {
@@ -100,6 +103,16 @@ NDIS_STATUS Machine::BootStation(Station& station) {
     NDIS_STATUS status = NDIS_STATUS_FAILURE;
     station.adapter = host_.AddAdapter(std::move(description), &status);
     return status;
+}
+
+std::vector<ndw32n50::RunningAdapter> Machine::BootedAdapters() const {
+    std::vector<ndw32n50::RunningAdapter> adapters;
+    for (const auto& station : stations_) {
+        if (station->adapter != 0) {
+            adapters.push_back({station->key, station->adapter});
+        }
+    }
+    return adapters;
 }
 
 }  // namespace hvw::machine

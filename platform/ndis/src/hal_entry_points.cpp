@@ -19,17 +19,11 @@ void WRITE_PORT_USHORT(ULONG port, USHORT value) {
 }
 
 void READ_PORT_BUFFER_USHORT(ULONG port, USHORT* buffer, ULONG count) {
-    hvw::ndis::IoSpace& io = CurrentHost().Io();
-    for (ULONG i = 0; i < count; ++i) {
-        buffer[i] = io.ReadPort16(port);
-    }
+    CurrentHost().Io().ReadPortWords(port, buffer, count);
 }
 
 void WRITE_PORT_BUFFER_USHORT(ULONG port, const USHORT* buffer, ULONG count) {
-    hvw::ndis::IoSpace& io = CurrentHost().Io();
-    for (ULONG i = 0; i < count; ++i) {
-        io.WritePort16(port, buffer[i]);
-    }
+    CurrentHost().Io().WritePortWords(port, buffer, count);
 }
 
 UCHAR READ_REGISTER_UCHAR(ULONG address) {

@@ -140,6 +140,20 @@ void IoSpace::WritePort8(ULONG port, UCHAR value) {
     }
 }
 
+void IoSpace::ReadPortWords(ULONG port, USHORT* words, ULONG count) {
+    if (const std::optional<bus::Target> target = ClaimedPort(port, "read")) {
+        target->device->Read16Words(target->region, target->offset, words, count);
+        return;
+    }
+    std::fill_n(words, count, kFloatingWord);
+}
+
+void IoSpace::WritePortWords(ULONG port, const USHORT* words, ULONG count) {
+    if (const std::optional<bus::Target> target = ClaimedPort(port, "write")) {
+        target->device->Write16Words(target->region, target->offset, words, count);
+    }
+}
+
 USHORT IoSpace::ReadMemory16(ULONG address) {
     const std::optional<bus::Target> target = MappedMemory(address, "read");
     return target ? target->device->Read16(target->region, target->offset) : kFloatingWord;

@@ -36,6 +36,9 @@ class IoSpace {
     UCHAR ReadPort8(ULONG port);
     void WritePort16(ULONG port, USHORT value);
     void WritePort8(ULONG port, UCHAR value);
+    // A string of words through one port, decoded once.
+    void ReadPortWords(ULONG port, USHORT* words, ULONG count);
+    void WritePortWords(ULONG port, const USHORT* words, ULONG count);
     USHORT ReadMemory16(ULONG address);
     UCHAR ReadMemory8(ULONG address);
     void WriteMemory16(ULONG address, USHORT value);

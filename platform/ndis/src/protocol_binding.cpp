@@ -32,6 +32,7 @@ void ProtocolBinding::Send(NDIS_PACKET* packet) {
 void ProtocolBinding::SendNow(NDIS_PACKET* packet) {
     in_miniport_.push_back(packet);
     const NDIS_STATUS status = host_.CallSend(adapter_, packet);
+    send_answers_.push_back({packet, status});
     if (status == NDIS_STATUS_PENDING) {
         return;
     }
@@ -82,10 +83,15 @@ void ProtocolBinding::OnSendComplete(NDIS_PACKET* packet, NDIS_STATUS status) {
     }
     in_miniport_.erase(held);
     Complete(packet, status);
-    OnSendResourcesAvailable();
+    Retry();
 }
 
 void ProtocolBinding::OnSendResourcesAvailable() {
+    ++resources_available_;
+    Retry();
+}
+
+void ProtocolBinding::Retry() {
     out_of_resources_ = false;
     if (!waiting_sends_.empty()) {
         host_.Submit(adapter_, [this] { SendWaiting(); });

@@ -1,13 +1,17 @@
 #include "win32/message_box_api.h"
 
+#include "message_box_window.h"
 #include "win32/calling_thread.h"
+#include "win32/desktop.h"
 #include "win32/last_error.h"
 #include "win32/message_box_style.h"
 #include "win32/process.h"
+#include "win32/ui_thread.h"
 #include "win32/user_side.h"
 #include "win32/waitable.h"
 
-// The box is up while the rest of the machine runs for a moment; the answer is taken then.
+// The box is a window over its owner while the rest of the machine runs for a moment (what
+// others send to this thread is handled meanwhile); the answer is taken then.
 INT MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
     std::vector<int> buttons = hvw::win32::MessageBoxButtons(uType);
     if (buttons.empty()) {
@@ -27,8 +31,14 @@ INT MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
                                                 .icon = uType & MB_ICONMASK,
                                                 .default_button = default_button,
                                                 .shown_at = user.Clock().Now()});
+    const hvw::win32::MessageBoxRecord& shown = user.Screen().MessageBoxes()[box];
+    const hvw::win32::MessageBoxWindow window = hvw::win32::OpenMessageBoxWindow(
+        hWnd, shown.caption, shown.text, shown.icon, shown.buttons, shown.default_button);
     hvw::win32::BlockUntil({}, user.Clock().Now());
-    return user.Screen().Answer(box);
+    hvw::win32::CurrentUiThread().HandleSentMessages();
+    const int answer = user.Screen().Answer(box);
+    hvw::win32::CloseMessageBoxWindow(window, answer);
+    return answer;
 }
 
 BOOL MessageBeep(UINT uType) {

@@ -59,6 +59,7 @@ void Process::DestroyStates() {
 }
 
 void Process::Exit(DWORD code) {
+    user_.Windows().EndThread(*main_thread_);
     DestroyStates();
     modules_->UnloadAll();
     main_thread_->AbandonMutexes();

@@ -6,6 +6,7 @@
 #include "kernel32_module.h"
 #include "win32/calling_thread.h"
 #include "win32/process_api.h"
+#include "win32/rich_edit.h"
 #include "win32/thread.h"
 
 namespace hvw::win32 {
@@ -22,8 +23,9 @@ std::string Upper(std::string_view text) {
 }  // namespace
 
 UserSide::UserSide(sim::Scheduler& clock, win32::Registry& registry, WindowsVersion version)
-    : clock_(clock), registry_(registry), version_(version) {
+    : clock_(clock), registry_(registry), version_(version), desktop_(clock) {
     modules_.Add(Kernel32Module(version));
+    modules_.Add(RichEditModule());
     owner_ = std::make_shared<Process>(*this, NextId(), "", "", SW_SHOWDEFAULT);
     owner_->SetMainThread(std::make_shared<Thread>(*owner_, NextId()));
 }
@@ -39,8 +41,9 @@ UserSide::~UserSide() {
     owner_->Exit(0);
 }
 
-void UserSide::AddProgram(const std::string& file_name, ProgramEntry entry) {
-    programs_[Upper(file_name)] = Program{file_name, std::move(entry)};
+void UserSide::AddProgram(const std::string& file_name, ProgramEntry entry,
+                          std::shared_ptr<const ResourceModule> resources) {
+    programs_[Upper(file_name)] = Program{file_name, std::move(entry), std::move(resources)};
 }
 
 std::shared_ptr<Process> UserSide::Start(std::string_view command_line, WORD show_command,
@@ -54,6 +57,7 @@ std::shared_ptr<Process> UserSide::Start(std::string_view command_line, WORD sho
                                              std::string(command_line), show_command);
     auto thread = std::make_shared<Thread>(*process, NextId(), turns_);
     process->SetMainThread(thread);
+    process->SetImageResources(found->second.resources);
     processes_.push_back(process);
     thread->Start([process = process.get(), entry = found->second.entry] {
         const DWORD code =

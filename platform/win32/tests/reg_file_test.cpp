@@ -1,7 +1,6 @@
 #include "win32/reg_file.h"
 
 #include <gtest/gtest.h>
-#include <iconv.h>
 
 #include <cctype>
 #include <cstdlib>
@@ -10,8 +9,15 @@
 #include <iterator>
 #include <string>
 
+#include "regedit_text.h"
+
 namespace hvw::win32 {
 namespace {
+
+using testing::AsRegeditWritesIt;
+using testing::Convert;
+using testing::FromExport;
+using testing::WithCrLf;
 
 std::vector<BYTE> Bytes(std::string_view text) {
     return {text.begin(), text.end()};
@@ -21,50 +27,6 @@ std::string ReadText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     EXPECT_TRUE(in) << path;
     return {std::istreambuf_iterator<char>(in), {}};
-}
-
-std::string WithCrLf(std::string_view text) {
-    std::string out;
-    for (const char c : text) {
-        if (c == '\n') {
-            out += '\r';
-        }
-        out += c;
-    }
-    return out;
-}
-
-// Converts with the C library's iconv, so that the UTF-16 side of the tests is not ours.
-std::vector<BYTE> Convert(std::string_view text, const char* from, const char* to) {
-    iconv_t converter = iconv_open(to, from);
-    EXPECT_NE(converter, reinterpret_cast<iconv_t>(-1));
-    std::string in(text);
-    std::vector<char> out(text.size() * 4 + 16);
-    char* in_ptr = in.data();
-    char* out_ptr = out.data();
-    std::size_t in_left = in.size();
-    std::size_t out_left = out.size();
-    EXPECT_NE(iconv(converter, &in_ptr, &in_left, &out_ptr, &out_left), static_cast<size_t>(-1));
-    iconv_close(converter);
-    return {out.data(), out_ptr};
-}
-
-// A file as regedit writes it: UTF-16LE with a byte-order mark and CRLF line ends.
-std::vector<BYTE> AsRegeditWritesIt(std::string_view utf8) {
-    std::vector<BYTE> bytes{0xFF, 0xFE};
-    const std::vector<BYTE> body = Convert(WithCrLf(utf8), "UTF-8", "UTF-16LE");
-    bytes.insert(bytes.end(), body.begin(), body.end());
-    return bytes;
-}
-
-std::string FromExport(const std::vector<BYTE>& bytes) {
-    EXPECT_GE(bytes.size(), 2u);
-    EXPECT_EQ(bytes[0], 0xFF);
-    EXPECT_EQ(bytes[1], 0xFE);
-    const std::vector<BYTE> utf8 =
-        Convert(std::string_view(reinterpret_cast<const char*>(bytes.data()) + 2, bytes.size() - 2),
-                "UTF-16LE", "UTF-8");
-    return {utf8.begin(), utf8.end()};
 }
 
 std::vector<BYTE> Text(std::string_view s) {

@@ -1,9 +1,40 @@
 #include "dumps.h"
 
 #include <cstdio>
+#include <iterator>
 #include <string>
 
+#include "request_records.h"
+
 namespace hvw::hvwsim {
+namespace {
+
+// The tally frame's counters in its order; the firmware fills 21 to 31 with nothing we name.
+constexpr const char* kTallyNames[] = {
+    "tx unicast frames",
+    "tx multicast frames",
+    "tx fragments",
+    "tx unicast octets",
+    "tx multicast octets",
+    "tx deferred",
+    "tx single retry frames",
+    "tx multiple retry frames",
+    "tx retry limit exceeded",
+    "tx discards",
+    "rx unicast frames",
+    "rx multicast frames",
+    "rx fragments",
+    "rx unicast octets",
+    "rx multicast octets",
+    "rx fcs errors",
+    "rx discards no buffer",
+    "tx discards wrong source",
+    "rx bad icv",
+    "rx message in fragments",
+    "rx message in bad fragments",
+};
+
+}  // namespace
 
 std::vector<std::string> VxdCallLines(const machine::Machine& machine) {
     std::vector<std::string> lines;
@@ -77,6 +108,16 @@ std::vector<std::string> PeerLines(const hvxwnds::IbssState& ibss) {
                       a[0], a[1], a[2], a[3], a[4], a[5], peer.rate, peer.rate_x5,
                       peer.short_preamble ? "short" : "long", peer.age);
         lines.push_back(line);
+    }
+    return lines;
+}
+
+std::vector<std::string> TallyLines(const std::vector<ULONG>& tallies) {
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < tallies.size() && i < TALLY_FRAME_COUNTERS; ++i) {
+        const std::string name =
+            i < std::size(kTallyNames) ? kTallyNames[i] : "tally " + std::to_string(i);
+        lines.push_back(std::to_string(i) + ' ' + name + ": " + std::to_string(tallies[i]));
     }
     return lines;
 }

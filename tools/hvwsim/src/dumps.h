@@ -25,6 +25,9 @@ std::vector<std::string> PeerLines(const hvxwnds::IbssState& ibss);
 // "HVXWIOC_Register_Adapter(context of adapter 0x102, "0000", "...", query entry) = ok 0x1".
 // None on the NT family.
 std::vector<std::string> VxdCallLines(const machine::Machine& machine);
+// The card's 32 tally counters from the driver's tally block, one line each with its index and
+// name: "10 rx unicast frames: 3"; entry 18 is the driver's own count of bad ICVs.
+std::vector<std::string> TallyLines(const std::vector<ULONG>& tallies);
 
 // 16 bytes a line, the first byte's address as eight lower-case hex digits, then each byte as
 // two: "007f0000: 04 00 04 00 02 48 56 24 10 01 07 00 03 01 01 00".

@@ -85,16 +85,19 @@ constexpr std::array<OptionEntry, 11> kOptions{{
      "NDIS error log), 'indications' (each media connect and disconnect NDIS was told,\n"
      "with its virtual time), 'peers' (the stations the driver heard in beacons while it\n"
      "runs the IBSS itself), 'vxd' (each Windows 9x kernel service the driver called, with\n"
-     "its arguments and result) or 'memory:ADDRESS:LENGTH' (LENGTH bytes of card memory from\n"
-     "ADDRESS, up to 0x100000, as the auxiliary port addresses it: bit 31 the second\n"
-     "window; 16 bytes a line as 'address: bytes' in hex); repeatable, printed in order",
+     "its arguments and result), 'tallies' (the card's tally counters as OID_MAC_TALLIES\n"
+     "answers them, asked twice 10 ms apart so the card's fresh counts are in) or\n"
+     "'memory:ADDRESS:LENGTH' (LENGTH bytes of card memory from ADDRESS, up to 0x100000,\n"
+     "as the auxiliary port addresses it: bit 31 the second window; 16 bytes a line as\n"
+     "'address: bytes' in hex); repeatable, printed in order",
      [](Options& options, const std::string& value) {
          constexpr std::pair<std::string_view, DumpKind> kDumps[] = {
              {"records", DumpKind::kRecords},
              {"errorlog", DumpKind::kErrorLog},
              {"indications", DumpKind::kIndications},
              {"peers", DumpKind::kPeers},
-             {"vxd", DumpKind::kVxd}};
+             {"vxd", DumpKind::kVxd},
+             {"tallies", DumpKind::kTallies}};
          for (const auto& [name, kind] : kDumps) {
              if (value == name) {
                  options.dumps.push_back({kind});
@@ -105,8 +108,8 @@ constexpr std::array<OptionEntry, 11> kOptions{{
              options.dumps.push_back(*memory);
              return std::string();
          }
-         return "--dump takes records, errorlog, indications, peers, vxd or memory:ADDRESS:LENGTH, "
-                "not "
+         return "--dump takes records, errorlog, indications, peers, vxd, tallies or "
+                "memory:ADDRESS:LENGTH, not "
                 "'" +
                 value + "'";
      }},

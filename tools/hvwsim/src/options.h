@@ -13,7 +13,7 @@
 namespace hvw::hvwsim {
 
 // What --dump can print at the end of a run.
-enum class DumpKind { kRecords, kErrorLog, kIndications, kPeers, kVxd, kMemory };
+enum class DumpKind { kRecords, kErrorLog, kIndications, kPeers, kVxd, kTallies, kMemory };
 
 struct Dump {
     DumpKind kind = DumpKind::kRecords;

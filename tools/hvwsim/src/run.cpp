@@ -18,6 +18,7 @@
 #include "ping.h"
 #include "request_run.h"
 #include "station_label.h"
+#include "tally_request.h"
 #include "win32/reg_file.h"
 
 namespace hvw::hvwsim {
@@ -97,7 +98,7 @@ std::vector<std::string> PeersOf(const machine::Machine& machine, const machine:
     return adapter ? PeerLines(adapter->ibss) : std::vector<std::string>{};
 }
 
-void PrintStationDump(const machine::Machine& machine, const machine::Station& station, Dump dump,
+void PrintStationDump(machine::Machine& machine, const machine::Station& station, Dump dump,
                       std::ostream& out) {
     const std::string section = LabelOf(machine, station).section;
     const card::CardReadout& card = station.card.Inspect();
@@ -117,6 +118,11 @@ void PrintStationDump(const machine::Machine& machine, const machine::Station& s
             return;
         case DumpKind::kVxd:
             return;  // the machine's, printed once
+        case DumpKind::kTallies:
+            PrintLines("tallies" + section,
+                       TallyLines(RequestTallies(machine, station).value_or(std::vector<ULONG>{})),
+                       out);
+            return;
         case DumpKind::kMemory:
             PrintLines(MemoryHeader(dump.address, dump.length) + section,
                        MemoryLines(dump.address, card.Memory(dump.address, dump.length)), out);
@@ -124,7 +130,7 @@ void PrintStationDump(const machine::Machine& machine, const machine::Station& s
     }
 }
 
-void PrintDumps(const machine::Machine& machine, const Options& options, std::ostream& out) {
+void PrintDumps(machine::Machine& machine, const Options& options, std::ostream& out) {
     for (const Dump dump : options.dumps) {
         if (dump.kind == DumpKind::kVxd) {
             PrintLines("vxd", VxdCallLines(machine), out);

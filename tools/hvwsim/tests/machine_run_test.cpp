@@ -90,6 +90,26 @@ TEST_F(MachineRun, ACardStartsWithTheFilesItsDescriptionNames) {
 
 // The card's memory as the auxiliary port shows it: the download buffer in RAM, and the
 // non-volatile memory of a card with nothing programmed.
+// The card's 32 counters, each named, as the driver answers OID_MAC_TALLIES after a ping of
+// three echo requests: the station's own frames are in, nothing was discarded or undecryptable.
+TEST_F(MachineRun, DumpsTheTalliesTheDriverAnswers) {
+    ASSERT_EQ(RunWith({"--ping", "192.168.1.1:3", "--dump", "tallies"}), 0) << err_.str();
+    const std::vector<std::string> lines = Section("[tallies]");
+    ASSERT_EQ(lines.size(), 32u);
+    auto value = [&](std::size_t entry, const std::string& name) {
+        const std::string head = std::to_string(entry) + ' ' + name + ": ";
+        EXPECT_TRUE(lines[entry].starts_with(head)) << lines[entry];
+        return std::stoul(lines[entry].substr(head.size()));
+    };
+    // Authentication, association, ARP and three echo requests; their answers and the replies.
+    EXPECT_GE(value(0, "tx unicast frames"), 5u);
+    EXPECT_GE(value(10, "rx unicast frames"), 5u);
+    EXPECT_GT(value(11, "rx multicast frames"), 20u);  // beacons
+    EXPECT_EQ(value(9, "tx discards"), 0u);
+    EXPECT_EQ(value(18, "rx bad icv"), 0u);
+    EXPECT_EQ(value(31, "tally 31"), 0u);
+}
+
 TEST_F(MachineRun, DumpsCardMemory) {
     ASSERT_EQ(
         RunWith({"--run", "0.1", "--dump", "memory:0x40000:4", "--dump", "memory:0x807f0000:20"}),
@@ -303,16 +323,18 @@ TEST(MachineOptions, RunAndDumpValuesAreChecked) {
     for (const char* bad : {"-1", "1.0000001", "abc", "1e3", "."}) {
         EXPECT_NE(ParseOptions({"--run", bad}).error, "") << bad;
     }
-    const Options dumps = ParseOptions({"--dump", "errorlog", "--dump=records", "--dump",
-                                        "indications", "--dump=peers", "--dump=vxd"})
-                              .options;
+    const Options dumps =
+        ParseOptions({"--dump", "errorlog", "--dump=records", "--dump", "indications",
+                      "--dump=peers", "--dump=vxd", "--dump", "tallies"})
+            .options;
     EXPECT_EQ(dumps.dumps, (std::vector<Dump>{{DumpKind::kErrorLog},
                                               {DumpKind::kRecords},
                                               {DumpKind::kIndications},
                                               {DumpKind::kPeers},
-                                              {DumpKind::kVxd}}));
+                                              {DumpKind::kVxd},
+                                              {DumpKind::kTallies}}));
     EXPECT_NE(ParseOptions({"--dump", "frames"})
-                  .error.find("records, errorlog, indications, peers, vxd or memory"),
+                  .error.find("records, errorlog, indications, peers, vxd, tallies or memory"),
               std::string::npos);
 }
 

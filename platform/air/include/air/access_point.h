@@ -16,6 +16,7 @@
 #include "air/frames.h"
 #include "air/medium.h"
 #include "air/random.h"
+#include "air/reassembly.h"
 #include "air/wep_frames.h"
 
 namespace hvw::air {
@@ -108,6 +109,7 @@ class AccessPoint : public RadioListener {
     RadioId radio_;
     Random random_;
     WepFrames wep_;
+    Reassembly reassembly_;  // fragments from stations
     std::map<MacAddress, StationEntry> stations_;
     DistributionHandler distribution_;
     std::optional<std::uint16_t> refusal_;

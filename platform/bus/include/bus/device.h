@@ -32,6 +32,20 @@ class Device {
     virtual std::uint8_t Read8(std::size_t region, std::uint32_t offset) = 0;
     virtual void Write16(std::size_t region, std::uint32_t offset, std::uint16_t value) = 0;
     virtual void Write8(std::size_t region, std::uint32_t offset, std::uint8_t value) = 0;
+    // A string of 16-bit accesses to one offset, as rep insw and outsw make them; a device may
+    // move them faster than one call each.
+    virtual void Read16Words(std::size_t region, std::uint32_t offset, std::uint16_t* words,
+                             std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i) {
+            words[i] = Read16(region, offset);
+        }
+    }
+    virtual void Write16Words(std::size_t region, std::uint32_t offset, const std::uint16_t* words,
+                              std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i) {
+            Write16(region, offset, words[i]);
+        }
+    }
 
     // PCI configuration space; both answer the bytes actually transferred (0 off PCI).
     virtual std::uint32_t ReadConfig(std::uint32_t offset, void* buffer, std::uint32_t length) = 0;

@@ -21,6 +21,7 @@
 #include "machine/station.h"
 #include "ndis/host.h"
 #include "ndis/object_namespace.h"
+#include "ndw32n50/installation.h"
 #include "sim/scheduler.h"
 #include "vxd/vxd_kernel.h"
 #include "win32/registry.h"
@@ -80,9 +81,13 @@ class Machine {
     // Creates the station's adapter in the NDIS host and initialises it.
     NDIS_STATUS BootStation(Station& station);
 
+    // The NDIS request library as this machine has it installed, over its booted stations.
+    ndw32n50::Installation& Ndw32n50() { return ndw32n50_; }
+
   private:
     Machine(std::unique_ptr<sim::Scheduler> own_clock, sim::Scheduler* shared_clock,
             air::Medium* shared_air, win32::WindowsVersion version, DriverPackage driver);
+    std::vector<ndw32n50::RunningAdapter> BootedAdapters() const;
 
     std::unique_ptr<sim::Scheduler> own_clock_;
     sim::Scheduler& scheduler_;
@@ -101,6 +106,7 @@ class Machine {
     bus::Bus bus_;
     ndis::ObjectNamespace objects_;  // outlives the host and the kernel, whose devices it names
     ndis::NdisHost host_;
+    ndw32n50::Installation ndw32n50_;
     std::unique_ptr<vxd::VxdKernel> vxd_;
     bool driver_loaded_ = false;
     // Its processes end before anything they reach goes.

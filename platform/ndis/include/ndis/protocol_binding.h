@@ -34,6 +34,12 @@ struct SendCompletion {
     friend bool operator==(const SendCompletion&, const SendCompletion&) = default;
 };
 
+// What MiniportSend answered for a packet when NDIS handed it over.
+struct SendAnswer {
+    const NDIS_PACKET* packet = nullptr;
+    NDIS_STATUS status = 0;
+};
+
 enum class RequestKind { kQuery, kSet };
 
 struct RequestCompletion {
@@ -85,6 +91,9 @@ class ProtocolBinding {
     const std::vector<ReceiveIndication>& Receives() const { return receives_; }
     int ReceiveCompletes() const { return receive_completes_; }
     const std::vector<SendCompletion>& SendCompletions() const { return send_completions_; }
+    // Every call of MiniportSend in order, and how often the miniport said it has room again.
+    const std::vector<SendAnswer>& SendAnswers() const { return send_answers_; }
+    int ResourcesAvailable() const { return resources_available_; }
     const std::vector<RequestCompletion>& RequestCompletions() const { return requests_done_; }
     // Packets given to the miniport that it has not completed, and requests it has not answered.
     std::size_t SendsInMiniport() const { return in_miniport_.size(); }
@@ -121,6 +130,8 @@ class ProtocolBinding {
     };
 
     void SendNow(NDIS_PACKET* packet);
+    // Room again (a completion or the miniport's word): what NDIS holds goes on.
+    void Retry();
     void Complete(NDIS_PACKET* packet, NDIS_STATUS status);
     std::vector<UCHAR> WholeFrame(NDIS_HANDLE receive_context, const ReceiveIndication& receive);
     void SendWaiting();
@@ -137,6 +148,8 @@ class ProtocolBinding {
     std::vector<ReceiveIndication> receives_;
     int receive_completes_ = 0;
     std::vector<SendCompletion> send_completions_;
+    std::vector<SendAnswer> send_answers_;
+    int resources_available_ = 0;
     std::vector<RequestCompletion> requests_done_;
 
     std::deque<NDIS_PACKET*> waiting_sends_;

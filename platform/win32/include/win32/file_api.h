@@ -8,7 +8,8 @@
 //
 // A request a device pends is waited for when the call gave no OVERLAPPED or the file was not
 // opened for overlapped I/O; otherwise the call answers FALSE with ERROR_IO_PENDING and the
-// answer later fills the OVERLAPPED and sets its event (or the file, when it names none). A
+// answer later fills the OVERLAPPED (win32/types.h: Internal the NT status, STATUS_PENDING while
+// it runs; InternalHigh the bytes) and sets its event (or the file, when it names none). A
 // request still pending when its file closes is dropped: its answer reaches nobody.
 
 #include "win32/registry.h"  // GENERIC_READ and GENERIC_WRITE, which files take too
@@ -25,17 +26,6 @@ inline constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x00000080;
 inline constexpr DWORD FILE_FLAG_OVERLAPPED = 0x40000000;
 inline constexpr DWORD FILE_FLAG_DELETE_ON_CLOSE = 0x04000000;
 inline constexpr DWORD MAX_PATH = 260;
-
-// As the 32-bit platform lays it out: Internal holds the request's NT status (STATUS_PENDING
-// while it runs), InternalHigh the bytes transferred.
-struct OVERLAPPED {
-    DWORD Internal;
-    DWORD InternalHigh;
-    DWORD Offset;
-    DWORD OffsetHigh;
-    HANDLE hEvent;
-};
-using LPOVERLAPPED = OVERLAPPED*;
 
 // INVALID_HANDLE_VALUE on failure: ERROR_INVALID_PARAMETER without a name or with an unknown
 // disposition, ERROR_FILENAME_EXCED_RANGE for MAX_PATH characters or more, ERROR_FILE_NOT_FOUND

@@ -4,6 +4,7 @@
 // (win32/screen_log.h). A box is a wait point: the rest of the machine runs while it is up, and
 // it answers with the next queued answer, or its default button when none is queued.
 
+#include "win32/dialog_command_ids.h"
 #include "win32/types.h"
 
 inline constexpr UINT MB_OK = 0x00000000;
@@ -28,14 +29,6 @@ inline constexpr UINT MB_DEFBUTTON1 = 0x00000000;
 inline constexpr UINT MB_DEFBUTTON2 = 0x00000100;
 inline constexpr UINT MB_DEFBUTTON3 = 0x00000200;
 inline constexpr UINT MB_DEFMASK = 0x00000F00;
-
-inline constexpr int IDOK = 1;
-inline constexpr int IDCANCEL = 2;
-inline constexpr int IDABORT = 3;
-inline constexpr int IDRETRY = 4;
-inline constexpr int IDIGNORE = 5;
-inline constexpr int IDYES = 6;
-inline constexpr int IDNO = 7;
 
 // A null caption shows "Error", as Windows's does. 0 with ERROR_INVALID_MSGBOX_STYLE for a
 // button set Windows does not know.

@@ -12,6 +12,7 @@
 
 #include "win32/module_api.h"
 #include "win32/process.h"
+#include "win32/resource_module.h"
 #include "win32/types.h"
 
 namespace hvw::win32 {
@@ -30,6 +31,8 @@ struct ModuleDefinition {
     // destroyed at the last FreeLibrary or when the process ends. It runs on the loading thread
     // and may call the machine (load another module, say). Null: the module keeps nothing.
     std::function<PerProcessState()> make_state{};
+    // The dialog templates, menus, icons and strings the module file carries; null for none.
+    std::shared_ptr<const ResourceModule> resources{};
 };
 
 // A make_state for a module whose per-process state is a default-constructed T.

@@ -21,6 +21,7 @@
 namespace hvw::win32 {
 
 class ModuleLoads;
+class ResourceModule;
 class Process;
 class Thread;
 class UserSide;
@@ -49,8 +50,10 @@ class Process final : public KernelObject, public Waitable {
     std::string_view Arguments() const;
     // How the program is asked to show its window (SW_...).
     WORD ShowCommand() const { return show_command_; }
-    // The program's own module, as GetModuleHandleA(nullptr) answers it.
+    // The program's own module, as GetModuleHandleA(nullptr) answers it, and the resources its
+    // file carries (null for none).
     HMODULE Image() const;
+    const ResourceModule* ImageResources() const { return image_resources_.get(); }
     std::optional<DWORD> ExitCode() const { return exit_code_; }
     bool HasExited() const { return exit_code_.has_value(); }
     UserSide& User() const { return user_; }
@@ -85,6 +88,9 @@ class Process final : public KernelObject, public Waitable {
     HandleTable& Handles() { return handles_; }
     ModuleLoads& Modules() { return *modules_; }
     void SetMainThread(std::shared_ptr<Thread> thread) { main_thread_ = std::move(thread); }
+    void SetImageResources(std::shared_ptr<const ResourceModule> resources) {
+        image_resources_ = std::move(resources);
+    }
     // The end of the process, on its own thread: its state slots go (newest first), then its
     // module loads (last loaded first), the mutexes its thread owns are abandoned, its handles
     // are closed, and the process and its thread are signalled.
@@ -100,6 +106,7 @@ class Process final : public KernelObject, public Waitable {
     std::string command_line_;
     WORD show_command_;
     std::shared_ptr<Thread> main_thread_;
+    std::shared_ptr<const ResourceModule> image_resources_;
     std::vector<PerProcessState> states_;
     std::unique_ptr<ModuleLoads> modules_;
     HandleTable handles_;

@@ -6,11 +6,9 @@
 // kept: nothing in the machine reads them.
 
 #include "win32/types.h"
+#include "win32/window_messages.h"
 
 inline constexpr DWORD STARTF_USESHOWWINDOW = 0x00000001;
-inline constexpr WORD SW_HIDE = 0;
-inline constexpr WORD SW_SHOWNORMAL = 1;
-inline constexpr WORD SW_SHOWDEFAULT = 10;
 
 inline constexpr DWORD PROCESS_QUERY_INFORMATION = 0x0400;
 

@@ -33,6 +33,8 @@ class Thread final : public KernelObject, public Waitable {
     Process& OwningProcess() const { return process_; }
     bool IsOwner() const { return turns_ == nullptr; }
     bool HasExited() const { return exited_; }
+    // Blocked in a wait that has not ended: the thread waits for something, not for its turn.
+    bool IsBlocked() const { return wait_ != nullptr && !resume_; }
 
     // Signalled once the thread has ended.
     bool IsSignalledFor(const Thread& waiter) const override;

@@ -18,6 +18,7 @@
 
 #include "sim/scheduler.h"
 #include "sim/turns.h"
+#include "win32/desktop.h"
 #include "win32/kernel_object.h"
 #include "win32/module_table.h"
 #include "win32/process.h"
@@ -45,7 +46,9 @@ class UserSide {
     WindowsVersion Version() const { return version_; }
 
     // Our programs, by Windows file name ("HVXWSTA.EXE", any case): what a process can run.
-    void AddProgram(const std::string& file_name, ProgramEntry entry);
+    // `resources` are what the program file carries itself (its own dialogs, menus, icons).
+    void AddProgram(const std::string& file_name, ProgramEntry entry,
+                    std::shared_ptr<const ResourceModule> resources = nullptr);
     // Our modules: what LoadLibraryA finds.
     HMODULE AddModule(ModuleDefinition module) { return modules_.Add(std::move(module)); }
     const ModuleTable& Modules() const { return modules_; }
@@ -67,6 +70,9 @@ class UserSide {
 
     ScreenLog& Screen() { return screen_; }
     const ScreenLog& Screen() const { return screen_; }
+    // The windows, queues and menus of the machine's processes.
+    Desktop& Windows() { return desktop_; }
+    const Desktop& Windows() const { return desktop_; }
 
     // For the platform.
     Process& Owner() { return *owner_; }
@@ -87,11 +93,13 @@ class UserSide {
     struct Program {
         std::string file_name;
         ProgramEntry entry;
+        std::shared_ptr<const ResourceModule> resources;
     };
     std::map<std::string, Program> programs_;  // by upper-case file name
     ModuleTable modules_;
     ndis::ObjectNamespace* devices_ = nullptr;
     ScreenLog screen_;
+    Desktop desktop_;  // outlives the processes, whose windows it drops as they end
     DWORD next_id_ = 0x40;
     DWORD next_ring0_handle_ = 0xC1000000;
     std::shared_ptr<Process> owner_;
