@@ -38,7 +38,9 @@ class ReplyingVxd : public hvw::ndis::DeviceObject {
         if (code != IOCTL_MAC_ENUM_ADAPTERS) {
             return hvw::ndis::STATUS_INVALID_DEVICE_REQUEST;
         }
-        std::memcpy(output, reply_.data(), std::min<std::size_t>(reply_.size(), output_length));
+        if (!reply_.empty()) {
+            std::memcpy(output, reply_.data(), std::min<std::size_t>(reply_.size(), output_length));
+        }
         *returned = std::min<ULONG>(claimed_, output_length);
         return hvw::ndis::STATUS_SUCCESS;
     }

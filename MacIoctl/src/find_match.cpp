@@ -23,7 +23,9 @@ void CopyInto(LPSTR buffer, std::string_view text) {
         return;
     }
     const std::size_t length = std::min(text.size(), kBufferBytes - 1);
-    std::memmove(buffer, text.data(), length);
+    if (length != 0) {
+        std::memmove(buffer, text.data(), length);
+    }
     buffer[length] = '\0';
 }
 

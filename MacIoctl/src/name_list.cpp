@@ -68,7 +68,9 @@ bool NameList::AppendAdapter(std::string_view name, std::string_view description
             size_ = before;
             return false;
         }
-        std::memcpy(block_ + size_, texts[i].data(), texts[i].size());
+        if (!texts[i].empty()) {
+            std::memcpy(block_ + size_, texts[i].data(), texts[i].size());
+        }
         block_[size_ + texts[i].size()] = '\0';
         size_ += texts[i].size() + 1;
     }

@@ -25,7 +25,7 @@ constexpr std::string_view kDevicePrefix = "\\\\.\\";
 // Buffered requests copy back the bytes the device reports; direct and neither-method requests
 // work in the caller's buffer itself, so all of it shows what the device left there.
 void CopyAnswer(ULONG code, const DeviceAnswer& answer, void* output) {
-    if (!output) {
+    if (!output || answer.output.empty()) {
         return;
     }
     const std::size_t bytes = (code & 3) == METHOD_BUFFERED
