@@ -57,7 +57,7 @@ std::size_t SizeOf(const std::vector<std::string>& texts) {
     return size;
 }
 
-// The name the Parts give each family: the class subkey on 9x, the service on NT 4 and the
+// Each family names its adapter its own way: the class subkey on 9x, the service on NT 4 and the
 // instance GUID on 2000 and XP, with descriptions and paths in each family's form.
 TEST_P(DiscoveryOnEachRelease, OneAdapterIsListedUnderItsFamilysNameDescriptionAndPath) {
     LibraryMachine lab(GetParam());
