@@ -65,6 +65,7 @@ Station& Machine::AddStation(const card::CardProfile& profile) {
         InstallAdapter(registry_, {version_, &driver_, &profile, instance});
     station.key = std::move(installed.key);
     station.description.name = std::move(installed.name);
+    station.device_instance_id = std::move(installed.device_instance_id);
     return station;
 }
 
