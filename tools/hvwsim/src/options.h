@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ioctl_option.h"
 #include "ping.h"
 #include "request_option.h"
 
@@ -31,6 +32,8 @@ struct Options {
     std::vector<Dump> dumps;  // printed in this order
     std::vector<RequestSpec> requests;
     std::optional<PingSpec> ping;
+    bool adapters = false;          // list what HVXWIOC finds
+    std::vector<IoctlSpec> ioctls;  // sent through HVXWIOC, in order
 };
 
 struct ParseResult {

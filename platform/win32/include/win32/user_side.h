@@ -25,6 +25,10 @@
 #include "win32/screen_log.h"
 #include "win32/windows_version.h"
 
+namespace hvw::ndis {
+class ObjectNamespace;
+}
+
 namespace hvw::win32 {
 
 class Registry;
@@ -60,6 +64,10 @@ class UserSide {
     // A process still running; null for an id that names none.
     std::shared_ptr<Process> FindRunning(DWORD id) const;
 
+    // The kernel's device names, which CreateFileA opens; none until the machine gives them.
+    void SetDevices(ndis::ObjectNamespace& devices) { devices_ = &devices; }
+    ndis::ObjectNamespace* Devices() const { return devices_; }
+
     ScreenLog& Screen() { return screen_; }
     const ScreenLog& Screen() const { return screen_; }
     // The windows, queues and menus of the machine's processes.
@@ -89,6 +97,7 @@ class UserSide {
     };
     std::map<std::string, Program> programs_;  // by upper-case file name
     ModuleTable modules_;
+    ndis::ObjectNamespace* devices_ = nullptr;
     ScreenLog screen_;
     Desktop desktop_;  // outlives the processes, whose windows it drops as they end
     DWORD next_id_ = 0x40;
