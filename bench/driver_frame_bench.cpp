@@ -75,8 +75,9 @@ class StubbedStation {
   public:
     StubbedStation() {
         hvw::machine::AddDefaultRegistry(registry_, kVersion);
-        const auto [key, name] =
+        const hvw::machine::InstalledAdapter installed =
             hvw::machine::InstallAdapter(registry_, {kVersion, &driver_, &profile_, 0});
+        const std::string& key = installed.key;
         registry_.PutString(key, "SSID", "HVWNET");
         registry_.PutString(key, "WepReq", "1");
         registry_.PutString(key, "DefaultKeys", "0102030405060708090a0b0c0d0e0f1011121314");
@@ -89,7 +90,8 @@ class StubbedStation {
         }
         NDIS_STATUS status = NDIS_STATUS_FAILURE;
         if (host_.LoadMiniport(driver_.image) == NDIS_STATUS_SUCCESS) {
-            adapter_ = host_.AddAdapter({slot, key, name, {}, {NdisMedium802_3}}, &status);
+            adapter_ =
+                host_.AddAdapter({slot, key, installed.name, {}, {NdisMedium802_3}}, &status);
         }
         scheduler_.Advance(3'000'000);
         up_ = status == NDIS_STATUS_SUCCESS && !ap_.Stations().empty();

@@ -53,7 +53,7 @@ TEST_F(DiagnosticLogTest, InAMachineTheLogIsTheMachinesFile) {
     ASSERT_TRUE(shell.Files().SetCurrentDirectory("C:\\ROMSMITH"));
     {
         hvw::win32::UserSide user(clock, registry, hvw::win32::WindowsVersion::kWindows98);
-        user.AttachShell(shell);
+        shell.AttachTo(user);
         user.AddProgram("ROMSMITH.EXE", [](hvw::win32::Process&) {
             CDiagnosticLog log;
             log.SetSwitch(true);

@@ -1,5 +1,6 @@
 #include "machine/machine.h"
 
+#include "hvxwioc/module.h"
 #include "machine/default_registry.h"
 #include "machine/installer.h"
 #include "ndw32n50/module.h"
@@ -45,9 +46,11 @@ Machine::Machine(std::unique_ptr<sim::Scheduler> own_clock, sim::Scheduler* shar
       shell_(version),
       user_(scheduler_, registry_, version),
       person_(user_, shell_) {
-    user_.AttachShell(shell_);
+    shell_.AttachTo(user_);
     host_.PublishDevicesIn(objects_);
     host_.SetVxdKernel(vxd_.get());
+    user_.SetDevices(objects_);
+    user_.AddModule(hvxwioc::Module());
     AddDefaultRegistry(registry_, version_);
     for (const ULONG tag : driver_.wiped_pool_tags) {
         host_.RequireWipeOnFree(tag);
@@ -65,6 +68,7 @@ Station& Machine::AddStation(const card::CardProfile& profile) {
         InstallAdapter(registry_, {version_, &driver_, &profile, instance});
     station.key = std::move(installed.key);
     station.description.name = std::move(installed.name);
+    station.device_instance_id = std::move(installed.device_instance_id);
     return station;
 }
 

@@ -50,6 +50,7 @@ struct InstallCase {
     unsigned instance;
     std::string parameters_key;
     std::string adapter_name;  // what NDIS names the adapter after "\DEVICE\"
+    std::string device_id;     // 2000 and XP: the device's key under Enum
     std::vector<ExpectedKey> keys;
 };
 
@@ -78,8 +79,10 @@ std::vector<ExpectedKey> ClassKey9x(const std::string& subkey, const std::string
     return {{k9xClass + subkey, values}};
 }
 
+constexpr const char* kEnum = R"(HKEY_LOCAL_MACHINE\System\CurrentControlSet\Enum\)";
+
 std::vector<ExpectedKey> ClassKeyNt5(const std::string& subkey, const std::string& bus, bool pci,
-                                     const std::string& guid) {
+                                     const std::string& guid, const std::string& device_id) {
     std::vector<Expected> values{Text("DriverDesc", "HVW2410A Wireless LAN Adapter")};
     if (pci) {
         values.push_back(Text("MatchingDeviceId", "pci\\ven_1638&dev_1100"));
@@ -88,7 +91,10 @@ std::vector<ExpectedKey> ClassKeyNt5(const std::string& subkey, const std::strin
          {Text("NetCfgInstanceId", guid), Text("BusType", bus), Text("HVXWIOC", "1")}) {
         values.push_back(v);
     }
-    return {{kNt5Class + subkey, values}};
+    return {{kNt5Class + subkey, values},
+            {kEnum + device_id,
+             {Text("DeviceDesc", "HVW2410A Wireless LAN Adapter"),
+              Text("Driver", "{4D36E972-E325-11CE-BFC1-08002BE10318}\\" + subkey)}}};
 }
 
 std::vector<ExpectedKey> Nt4Card(const std::string& number, DWORD bus) {
@@ -110,6 +116,7 @@ TEST_P(Installation, WritesWhatTheFamilysSetupWrites) {
         InstallAdapter(registry, {c.version, &kDriver, &profile, c.instance});
     EXPECT_EQ(installed.key, c.parameters_key);
     EXPECT_EQ(installed.name, c.adapter_name);
+    EXPECT_EQ(installed.device_instance_id, c.device_id);
     for (const ExpectedKey& key : c.keys) {
         const std::vector<win32::RegistryValue> values = registry.Values(key.path);
         ASSERT_EQ(values.size(), key.values.size()) << key.path;
@@ -125,21 +132,27 @@ INSTANTIATE_TEST_SUITE_P(
     EachFamily, Installation,
     ::testing::Values(
         InstallCase{"Windows95Isa", WindowsVersion::kWindows95, card::CardBus::kIsa, 0,
-                    std::string(k9xClass) + "0000", "0000", ClassKey9x("0000", "1", false)},
+                    std::string(k9xClass) + "0000", "0000", "", ClassKey9x("0000", "1", false)},
         InstallCase{"Windows98Pci", WindowsVersion::kWindows98, card::CardBus::kPci, 0,
-                    std::string(k9xClass) + "0000", "0000", ClassKey9x("0000", "5", true)},
+                    std::string(k9xClass) + "0000", "0000", "", ClassKey9x("0000", "5", true)},
         InstallCase{"WindowsMeSecondPcmcia", WindowsVersion::kWindowsMe, card::CardBus::kPcmcia, 1,
-                    std::string(k9xClass) + "0001", "0001", ClassKey9x("0001", "8", false)},
+                    std::string(k9xClass) + "0001", "0001", "", ClassKey9x("0001", "8", false)},
         InstallCase{"Nt4Pci", WindowsVersion::kWindowsNt4, card::CardBus::kPci, 0,
-                    std::string(kServices) + "HVXWNDS1\\Parameters", "HVXWNDS1", Nt4Card("1", 5)},
+                    std::string(kServices) + "HVXWNDS1\\Parameters", "HVXWNDS1", "",
+                    Nt4Card("1", 5)},
         InstallCase{"Nt4SecondIsa", WindowsVersion::kWindowsNt4, card::CardBus::kIsa, 1,
-                    std::string(kServices) + "HVXWNDS2\\Parameters", "HVXWNDS2", Nt4Card("2", 1)},
+                    std::string(kServices) + "HVXWNDS2\\Parameters", "HVXWNDS2", "",
+                    Nt4Card("2", 1)},
         InstallCase{"Windows2000Pcmcia", WindowsVersion::kWindows2000, card::CardBus::kPcmcia, 0,
                     std::string(kNt5Class) + "0000", "{48565732-3431-3041-8000-000000000000}",
-                    ClassKeyNt5("0000", "8", false, "{48565732-3431-3041-8000-000000000000}")},
+                    R"(ROOT\NET\0000)",
+                    ClassKeyNt5("0000", "8", false, "{48565732-3431-3041-8000-000000000000}",
+                                R"(ROOT\NET\0000)")},
         InstallCase{"WindowsXpSecondPci", WindowsVersion::kWindowsXp, card::CardBus::kPci, 1,
                     std::string(kNt5Class) + "0001", "{48565732-3431-3041-8000-000000000001}",
-                    ClassKeyNt5("0001", "5", true, "{48565732-3431-3041-8000-000000000001}")}),
+                    R"(PCI\VEN_1638&DEV_1100\3&48565732&0&01)",
+                    ClassKeyNt5("0001", "5", true, "{48565732-3431-3041-8000-000000000001}",
+                                R"(PCI\VEN_1638&DEV_1100\3&48565732&0&01)")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

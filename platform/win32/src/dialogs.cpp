@@ -118,24 +118,24 @@ HWND CreateFromTemplate(HINSTANCE instance, const hvw::win32::DialogTemplate& di
     return IsWindow(dialog) ? dialog : 0;
 }
 
+// The module's dialog template of that name or id; null when it has none.
+const hvw::win32::DialogTemplate* DialogOf(HINSTANCE instance, LPCSTR name) {
+    const hvw::win32::ResourceModule* resources = hvw::win32::ResourcesOf(instance);
+    return resources ? resources->FindDialog(hvw::win32::ResourceName(name)) : nullptr;
+}
+
 }  // namespace
 
 HWND CreateDialogParamA(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent,
                         DLGPROC lpDialogFunc, LPARAM dwInitParam) {
-    const hvw::win32::ResourceModule* resources = hvw::win32::ResourcesOf(hInstance);
-    return CreateDialogIndirectParamA(
-        hInstance,
-        resources ? resources->FindDialog(hvw::win32::ResourceName(lpTemplateName)) : nullptr,
-        hWndParent, lpDialogFunc, dwInitParam);
+    return CreateDialogIndirectParamA(hInstance, DialogOf(hInstance, lpTemplateName), hWndParent,
+                                      lpDialogFunc, dwInitParam);
 }
 
 LONG_PTR DialogBoxParamA(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent,
                          DLGPROC lpDialogFunc, LPARAM dwInitParam) {
-    const hvw::win32::ResourceModule* resources = hvw::win32::ResourcesOf(hInstance);
-    return DialogBoxIndirectParamA(
-        hInstance,
-        resources ? resources->FindDialog(hvw::win32::ResourceName(lpTemplateName)) : nullptr,
-        hWndParent, lpDialogFunc, dwInitParam);
+    return DialogBoxIndirectParamA(hInstance, DialogOf(hInstance, lpTemplateName), hWndParent,
+                                   lpDialogFunc, dwInitParam);
 }
 
 HWND CreateDialogIndirectParamA(HINSTANCE hInstance, LPCDLGTEMPLATEA lpTemplate, HWND hWndParent,

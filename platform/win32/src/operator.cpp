@@ -356,6 +356,8 @@ Operator::Outcome Operator::PerformTray(const OperatorAction& action, std::strin
         {"DOUBLE-CLICK", TrayGesture::kDoubleClick},
         {"PRESS", TrayGesture::kPress},
         {"RELEASE", TrayGesture::kRelease},
+        {"RIGHT-PRESS", TrayGesture::kRightPress},
+        {"RIGHT-RELEASE", TrayGesture::kRightRelease},
     };
     for (const auto& [name, gesture] : kGestures) {
         if (Upper(action.words[0]) == name) {

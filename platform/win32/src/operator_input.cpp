@@ -59,7 +59,7 @@ bool OperatorInput::Type(const std::string& text) {
 
 void OperatorInput::PostMouse(HWND hwnd, UINT message, WPARAM keys, POINT point) {
     const Window* window = desktop_.Find(hwnd);
-    if (!window) {
+    if (!window || !TakesMouseInput(*window)) {
         return;
     }
     POINT screen = point;
@@ -75,6 +75,17 @@ void OperatorInput::PostMouse(HWND hwnd, UINT message, WPARAM keys, POINT point)
             MAKELPARAM(static_cast<WORD>(point.x), static_cast<WORD>(point.y)),
             0,
             {}});
+}
+
+// A disabled window, or one inside a disabled window (a modal dialog's owner), gets no mouse
+// input: the click goes nowhere.
+bool OperatorInput::TakesMouseInput(const Window& window) const {
+    for (const Window* at = &window; at; at = desktop_.Find(at->parent)) {
+        if ((at->style & WS_DISABLED) != 0) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void OperatorInput::ClickAt(HWND hwnd, POINT point) {

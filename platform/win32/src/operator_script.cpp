@@ -136,8 +136,9 @@ void CheckWords(const VerbShape& shape, OperatorAction& action, int number) {
             }
             break;
         case OperatorVerb::kTray: {
-            static constexpr const char* kGestures[] = {"CLICK", "RIGHT-CLICK", "DOUBLE-CLICK",
-                                                        "PRESS", "RELEASE"};
+            static constexpr const char* kGestures[] = {
+                "CLICK",   "RIGHT-CLICK", "DOUBLE-CLICK", "PRESS",
+                "RELEASE", "RIGHT-PRESS", "RIGHT-RELEASE"};
             if (std::none_of(std::begin(kGestures), std::end(kGestures),
                              [&](const char* g) { return Upper(words[0]) == g; })) {
                 fail("no such tray gesture: " + words[0]);

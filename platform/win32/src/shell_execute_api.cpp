@@ -8,7 +8,7 @@
 #include <system_error>
 
 #include "win32/calling_thread.h"
-#include "win32/file_api.h"
+#include "win32/disk_file_api.h"
 #include "win32/registry.h"
 #include "win32/shell_side.h"
 #include "win32/user_side.h"

@@ -5,6 +5,7 @@
 #include "context/thread_context.h"
 #include "platform_fault.h"
 #include "win32/calling_thread.h"
+#include "win32/disk_file_api.h"
 #include "win32/process.h"
 #include "win32/user_side.h"
 
@@ -22,6 +23,14 @@ std::string Upper(std::string_view text) {
 }  // namespace
 
 ShellSide::ShellSide(WindowsVersion version) : version_(version), services_(version) {}
+
+void ShellSide::AttachTo(UserSide& user) {
+    user.AttachShell(*this, *this);
+}
+
+HANDLE ShellSide::OpenDiskFile(LPCSTR path, DWORD access, DWORD disposition) {
+    return OpenFileOnDisk(files_, path, access, disposition);
+}
 
 std::string ShellSide::SystemFolder() const {
     switch (version_) {

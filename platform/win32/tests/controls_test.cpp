@@ -159,6 +159,22 @@ TEST_F(ControlsTest, UserActionsReachTheParentAsTheirNotices) {
     }
 }
 
+TEST_F(ControlsTest, ClicksOnADisabledControlOrInsideADisabledDialogGoNowhere) {
+    DialogScript script;
+    const HWND dialog = Open(script);
+    EnableWindow(GetDlgItem(dialog, 101), FALSE);
+    input.Click(GetDlgItem(dialog, 101));
+    PumpQueued();
+    EXPECT_EQ(IsDlgButtonChecked(dialog, 101), BST_UNCHECKED);
+    EnableWindow(GetDlgItem(dialog, 101), TRUE);
+    EnableWindow(dialog, FALSE);
+    input.Click(GetDlgItem(dialog, 103));
+    PumpQueued();
+    EXPECT_EQ(IsDlgButtonChecked(dialog, 103), BST_UNCHECKED);
+    EXPECT_TRUE(script.notices.empty()) << ::testing::PrintToString(script.notices);
+    DestroyWindow(dialog);
+}
+
 TEST_F(ControlsTest, AnEditKeepsToItsLimitAndBeepsBeyondIt) {
     DialogScript script;
     const HWND dialog = Open(script);

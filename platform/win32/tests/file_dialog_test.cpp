@@ -7,7 +7,7 @@
 #include <string>
 
 #include "shell_fixture.h"
-#include "win32/file_api.h"
+#include "win32/disk_file_api.h"
 #include "win32/file_dialog_api.h"
 #include "win32/message_box_api.h"
 

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "shell_fixture.h"
+#include "win32/operator.h"
 #include "win32/shell_notify_api.h"
 #include "win32/window_api.h"
 #include "window_test_support.h"
@@ -89,6 +90,28 @@ TEST_F(NotificationAreaTest, TheIconsClicksReachItsWindowAsItsCallbackMessage) {
     const POINT cursor = user->Windows().Cursor();
     EXPECT_EQ(cursor.x, 1024 - 50 - 9);
     EXPECT_EQ(cursor.y, 768 - 14);
+}
+
+// The operator holds the icon across seconds, as a long press on the tray icon needs.
+TEST_F(NotificationAreaTest, AnOperatorHoldsTheIconDownAcrossSeconds) {
+    std::vector<Seen> seen;
+    AddWindowProgram("TRAY.EXE", seen, "tip", kTrayNotify, 3);
+    Operator person(*user, shell);
+    person.Queue(
+        ParseOperatorScript("1s tray press tray.exe\n"
+                            "+3s tray release\n"
+                            "tray right-press\n"));
+    const auto process = Start("TRAY.EXE");
+    clock.RunUntilIdle();
+    EXPECT_TRUE(process->HasExited());
+    EXPECT_THAT(Callbacks(seen), ElementsAre(WM_LBUTTONDOWN, WM_LBUTTONUP, WM_RBUTTONDOWN));
+    std::vector<sim::Microseconds> times;
+    for (const Seen& message : seen) {
+        if (message.message == kTrayNotify) {
+            times.push_back(message.time);
+        }
+    }
+    EXPECT_THAT(times, ElementsAre(1'000'000u, 4'000'000u, 4'000'000u));
 }
 
 TEST_F(NotificationAreaTest, ARestartedTaskbarTellsEveryTopLevelWindowAndForgetsItsIcons) {

@@ -19,7 +19,7 @@ TEST(OperatorScriptTest, ReadsEachVerbWithItsWords) {
         "menu Configure...\n"
         "key Shift+Tab\n"
         "hold shift ctrl\n"
-        "tray press HVXWSTA.EXE\n"
+        "tray right-press HVXWSTA.EXE\n"
         "cursor +20 -3\n"
         "drop RomsmithFlash C:\\a.hex C:\\b.pda\n"
         "answer box yes\n"
@@ -55,7 +55,7 @@ TEST(OperatorScriptTest, ReadsEachVerbWithItsWords) {
 
     EXPECT_EQ(actions[6].verb, OperatorVerb::kKey);
     EXPECT_EQ(actions[7].words, (std::vector<std::string>{"shift", "ctrl"}));
-    EXPECT_EQ(actions[8].words, (std::vector<std::string>{"press", "HVXWSTA.EXE"}));
+    EXPECT_EQ(actions[8].words, (std::vector<std::string>{"right-press", "HVXWSTA.EXE"}));
     EXPECT_EQ(actions[9].words, (std::vector<std::string>{"+20", "-3"}));
     EXPECT_EQ(actions[10].window, "RomsmithFlash");
     EXPECT_EQ(actions[10].words, (std::vector<std::string>{"C:\\a.hex", "C:\\b.pda"}));

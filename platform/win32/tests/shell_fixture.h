@@ -23,7 +23,7 @@ class ShellTest : public UserSideTest {
         std::string pattern = (std::filesystem::temp_directory_path() / "shell-XXXXXX").string();
         disk = mkdtemp(pattern.data());
         shell.Files().MapDrive('C', disk);
-        user->AttachShell(shell);
+        shell.AttachTo(*user);
     }
     ~ShellTest() override {
         user.reset();

@@ -1,12 +1,14 @@
 #pragma once
 
 // Numbers as hvwsim's inputs write them: decimal, or hexadecimal after "0x"; seconds with
-// decimals; MAC addresses.
+// decimals; MAC addresses; bytes in hex.
 
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace hvw::hvwsim {
 
@@ -16,5 +18,7 @@ std::optional<std::uint32_t> ParseNumber(std::string_view text, std::uint32_t ma
 std::optional<std::uint64_t> ParseSeconds(std::string_view text);
 // Six hex pairs apart by ':' or '-', as 02:48:56:24:10:01.
 std::optional<std::array<std::uint8_t, 6>> ParseMacAddress(std::string_view text);
+// Pairs of hex digits; ':' and '-' between bytes are allowed.
+std::optional<std::vector<std::uint8_t>> ParseHexBytes(const std::string& text);
 
 }  // namespace hvw::hvwsim

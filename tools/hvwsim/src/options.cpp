@@ -44,7 +44,7 @@ std::optional<Dump> MemoryDump(const std::string& text) {
     return Dump{DumpKind::kMemory, *address, *length};
 }
 
-constexpr std::array<OptionEntry, 12> kOptions{{
+constexpr std::array<OptionEntry, 14> kOptions{{
     {"--machine", "", "FILE", false,
      "boot the machine described by the INI file FILE: its Windows release ([machine]) and\n"
      "its stations, [adapter] and up to three more as [adapter 2] ... [adapter 4], each\n"
@@ -127,6 +127,27 @@ constexpr std::array<OptionEntry, 12> kOptions{{
              return *refused;
          }
          options.requests.push_back(std::get<RequestSpec>(std::move(parsed)));
+         return std::string();
+     }},
+    {"--adapters", "", "", false,
+     "after boot, list the adapters the driver interface library HVXWIOC finds\n"
+     "(MacGetNamesEx, all of them): name, description and registry path of each",
+     [](Options& options, const std::string&) {
+         options.adapters = true;
+         return std::string();
+     }},
+    {"--ioctl", "", "\"OID LENGTH [HEXBYTES]\"", true,
+     "after boot, send a request to the first adapter through HVXWIOC as the utilities\n"
+     "do (MacFindFirstMatch, MacOpen, MacIoctl, MacClose): through the HVXWIOC virtual\n"
+     "device on Windows 95, 98 and ME, NDIS's device of the adapter on NT 4, 2000 and XP.\n"
+     "OID by name or number, a buffer of LENGTH bytes starting with HEXBYTES (the rest 0).\n"
+     "Prints MacIoctl's answer, the bytes returned and those bytes; repeatable, in order",
+     [](Options& options, const std::string& value) {
+         auto parsed = ParseIoctlSpec(value);
+         if (auto* refused = std::get_if<std::string>(&parsed)) {
+             return *refused;
+         }
+         options.ioctls.push_back(std::get<IoctlSpec>(std::move(parsed)));
          return std::string();
      }},
     {"--ping", "", "HOST[:COUNT[:SIZE]]", false,

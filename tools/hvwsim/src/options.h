@@ -6,13 +6,23 @@
 #include <string>
 #include <vector>
 
+#include "ioctl_option.h"
 #include "ping.h"
 #include "request_option.h"
 
 namespace hvw::hvwsim {
 
 // What --dump can print at the end of a run.
-enum class DumpKind { kRecords, kErrorLog, kIndications, kPeers, kVxd, kTallies, kMemory, kScreens };
+enum class DumpKind {
+    kRecords,
+    kErrorLog,
+    kIndications,
+    kPeers,
+    kVxd,
+    kTallies,
+    kMemory,
+    kScreens
+};
 
 struct Dump {
     DumpKind kind = DumpKind::kRecords;
@@ -31,6 +41,8 @@ struct Options {
     std::vector<Dump> dumps;  // printed in this order
     std::vector<RequestSpec> requests;
     std::optional<PingSpec> ping;
+    bool adapters = false;                                 // list what HVXWIOC finds
+    std::vector<IoctlSpec> ioctls;                         // sent through HVXWIOC, in order
     std::optional<std::filesystem::path> operator_script;  // the person's actions
     std::optional<std::filesystem::path> disk;             // the host folder of drive C:
     std::optional<std::filesystem::path> pictures;         // where the windows' PNGs go

@@ -27,44 +27,6 @@ std::optional<std::uint32_t> Number(const std::string& text) {
     }
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
-// Pairs of hex digits; ':' and '-' between bytes are allowed.
-std::optional<std::vector<std::uint8_t>> HexBytes(const std::string& text) {
-    std::vector<std::uint8_t> bytes;
-    int high = -1;
-    for (const char c : text) {
-        if ((c == ':' || c == '-') && high < 0) {
-            continue;
-        }
-        const int digit = HexDigit(c);
-        if (digit < 0) {
-            return std::nullopt;
-        }
-        if (high < 0) {
-            high = digit;
-        } else {
-            bytes.push_back(static_cast<std::uint8_t>(high << 4 | digit));
-            high = -1;
-        }
-    }
-    if (high >= 0) {
-        return std::nullopt;
-    }
-    return bytes;
-}
-
 }  // namespace
 
 std::variant<RequestSpec, std::string> ParseRequestSpec(const std::string& text) {
@@ -97,7 +59,7 @@ std::variant<RequestSpec, std::string> ParseRequestSpec(const std::string& text)
     }
     wanted.length = *length;
     if (parts.size() == 4) {
-        const auto bytes = HexBytes(parts[3]);
+        const auto bytes = ParseHexBytes(parts[3]);
         if (!bytes) {
             return "--request: '" + parts[3] + "' is not hex bytes";
         }

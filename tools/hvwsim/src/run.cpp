@@ -11,6 +11,7 @@
 #include "dumps.h"
 #include "hvxwnds/adapter_context.h"
 #include "hvxwnds/driver_package.h"
+#include "library_run.h"
 #include "machine/default_registry.h"
 #include "machine/machine.h"
 #include "machine_description.h"
@@ -224,6 +225,10 @@ int RunMachine(machine::Machine& machine, const MachineDescription& description,
                                   : kDefaultScenarioMicroseconds;
     const sim::Microseconds booted_at = machine.Scheduler().Now();
     MakeRequests(machine, options.requests, out);
+    if (options.adapters) {
+        ListAdapters(machine, out);
+    }
+    SendIoctls(machine, options.ioctls, out);
     std::optional<PingSession> ping;
     if (options.ping && !description.stations.empty()) {
         ping.emplace(machine, *options.ping, description.stations.front().mac_address, out);

@@ -22,6 +22,8 @@ struct InstallRequest {
 struct InstalledAdapter {
     std::string key;   // full path of the key NDIS reads the adapter's parameters from
     std::string name;  // what NDIS names the adapter after its "\DEVICE\" prefix
+    // 2000 and XP: the device's id, its key under System\CurrentControlSet\Enum; else empty.
+    std::string device_instance_id{};
 };
 
 InstalledAdapter InstallAdapter(win32::Registry& registry, const InstallRequest& request);

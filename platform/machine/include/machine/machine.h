@@ -4,7 +4,8 @@
 // registry of a fresh installation of its release, the NDIS host running one driver, our
 // stations plugged into it, their cards on the air beside the access points (with the wired
 // hosts behind them), IBSS peers and monitor the machine was given, and the user side where
-// processes run. Each piece keeps its own state; the machine owns and joins them.
+// processes run, with the driver interface library HVXWIOC.DLL among its modules. Each piece
+// keeps its own state; the machine owns and joins them.
 
 #include <memory>
 #include <string>

@@ -16,9 +16,10 @@ struct Station {
         : card(scheduler, profile), instance(instance_number) {}
 
     card::MacController card;
-    unsigned instance;     // adapter instance number, 0 for the first
-    bus::SlotId slot = 0;  // where the card sits on the machine's bus
-    std::string key;       // where NDIS reads its parameters
+    unsigned instance;               // adapter instance number, 0 for the first
+    bus::SlotId slot = 0;            // where the card sits on the machine's bus
+    std::string key;                 // where NDIS reads its parameters
+    std::string device_instance_id;  // 2000 and XP: its key under Enum; else empty
     // What the host is told beyond the card and the key; may be changed until the station boots.
     ndis::AdapterDescription description;
     NDIS_HANDLE adapter = 0;  // 0 until it boots

@@ -22,6 +22,7 @@ const std::string* Find(const win32::StringTable& table, UINT id) {
 TEST(ClassLibraryStrings, IdsAreThePublishedOnes) {
     EXPECT_EQ(AFX_IDP_PARSE_STRING_SIZE, 61716u);
     EXPECT_EQ(AFX_IDP_PARSE_UINT, 61719u);
+    EXPECT_EQ(AFX_IDP_PARSE_INT, 61712u);
     EXPECT_EQ(HelpIdOf(AFX_IDP_PARSE_STRING_SIZE), 61716u);
 }
 

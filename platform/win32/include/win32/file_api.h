@@ -1,74 +1,48 @@
 #pragma once
 
-// Files on the machine's disk (win32/file_namespace.h) as the programs and the class library
-// open, read and write them. Paths are ANSI Windows paths; a file handle is a kernel object of
-// the process's handle table, closed with CloseHandle. Device names ("\\.\NAME") are not files.
+// The device calls: CreateFileA on a device's "\\.\NAME", DeviceIoControl with and without an
+// OVERLAPPED structure, and GetOverlappedResult; CloseHandle closes a device file like any other
+// handle. Every other path is a file of the machine's disk (win32/disk_file_api.h), or not
+// found when the machine has none. Access,
+// sharing, security attributes, attributes and the template are accepted and not checked, and
+// FILE_FLAG_DELETE_ON_CLOSE means nothing for a device.
+//
+// A request a device pends is waited for when the call gave no OVERLAPPED or the file was not
+// opened for overlapped I/O; otherwise the call answers FALSE with ERROR_IO_PENDING and the
+// answer later fills the OVERLAPPED (win32/types.h: Internal the NT status, STATUS_PENDING while
+// it runs; InternalHigh the bytes) and sets its event (or the file, when it names none). A
+// request still pending when its file closes is dropped: its answer reaches nobody.
 
+#include "win32/registry.h"  // GENERIC_READ and GENERIC_WRITE, which files take too
 #include "win32/types.h"
-
-inline constexpr DWORD MAX_PATH = 260;
 
 inline constexpr DWORD FILE_SHARE_READ = 0x00000001;
 inline constexpr DWORD FILE_SHARE_WRITE = 0x00000002;
-
 inline constexpr DWORD CREATE_NEW = 1;
 inline constexpr DWORD CREATE_ALWAYS = 2;
 inline constexpr DWORD OPEN_EXISTING = 3;
 inline constexpr DWORD OPEN_ALWAYS = 4;
 inline constexpr DWORD TRUNCATE_EXISTING = 5;
-
-inline constexpr DWORD FILE_ATTRIBUTE_READONLY = 0x00000001;
-inline constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x00000010;
-inline constexpr DWORD FILE_ATTRIBUTE_ARCHIVE = 0x00000020;
 inline constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x00000080;
-inline constexpr DWORD INVALID_FILE_ATTRIBUTES = 0xFFFFFFFF;
-inline constexpr DWORD INVALID_FILE_SIZE = 0xFFFFFFFF;
+inline constexpr DWORD FILE_FLAG_OVERLAPPED = 0x40000000;
+inline constexpr DWORD FILE_FLAG_DELETE_ON_CLOSE = 0x04000000;
+inline constexpr DWORD MAX_PATH = 260;
 
-inline constexpr DWORD FILE_BEGIN = 0;
-inline constexpr DWORD FILE_CURRENT = 1;
-inline constexpr DWORD FILE_END = 2;
-inline constexpr DWORD INVALID_SET_FILE_POINTER = 0xFFFFFFFF;
-
-struct WIN32_FIND_DATAA {
-    DWORD dwFileAttributes;
-    FILETIME ftCreationTime;
-    FILETIME ftLastAccessTime;
-    FILETIME ftLastWriteTime;
-    DWORD nFileSizeHigh;
-    DWORD nFileSizeLow;
-    DWORD dwReserved0;
-    DWORD dwReserved1;
-    CHAR cFileName[MAX_PATH];
-    CHAR cAlternateFileName[14];
-};
-using LPWIN32_FIND_DATAA = WIN32_FIND_DATAA*;
-
-// GENERIC_READ and GENERIC_WRITE access; sharing, security and attributes are not kept (one
-// program at a time opens a given file here). ERROR_FILE_NOT_FOUND, ERROR_PATH_NOT_FOUND,
-// ERROR_FILE_EXISTS (CREATE_NEW), ERROR_ACCESS_DENIED (a folder), ERROR_INVALID_NAME as
-// Windows answers them; OPEN_ALWAYS and CREATE_ALWAYS on a file that was there set
-// ERROR_ALREADY_EXISTS and succeed.
+// INVALID_HANDLE_VALUE on failure: ERROR_INVALID_PARAMETER without a name or with an unknown
+// disposition, ERROR_FILENAME_EXCED_RANGE for MAX_PATH characters or more, ERROR_FILE_NOT_FOUND
+// for a name no device has, or the error of the device's refusal. OPEN_ALWAYS and CREATE_ALWAYS
+// leave ERROR_ALREADY_EXISTS, since a device always exists; the others ERROR_SUCCESS.
 HANDLE CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
                    LPSECURITY_ATTRIBUTES lpSecurityAttributes, DWORD dwCreationDisposition,
                    DWORD dwFlagsAndAttributes, HANDLE hTemplateFile);
-// Synchronous only: the overlapped record must be null. Reading at the end gives 0 bytes.
-BOOL ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead,
-              LPDWORD lpNumberOfBytesRead, LPVOID lpOverlapped);
-BOOL WriteFile(HANDLE hFile, const void* lpBuffer, DWORD nNumberOfBytesToWrite,
-               LPDWORD lpNumberOfBytesWritten, LPVOID lpOverlapped);
-DWORD GetFileSize(HANDLE hFile, LPDWORD lpFileSizeHigh);
-DWORD SetFilePointer(HANDLE hFile, LONG lDistanceToMove, LONG* lpDistanceToMoveHigh,
-                     DWORD dwMoveMethod);
-DWORD GetFileAttributesA(LPCSTR lpFileName);
-BOOL DeleteFileA(LPCSTR lpFileName);
-// The pattern's last part may hold '*' and '?'; entries come in name order, "." and ".." first
-// in a folder that is not a drive's root.
-HANDLE FindFirstFileA(LPCSTR lpFileName, LPWIN32_FIND_DATAA lpFindFileData);
-BOOL FindNextFileA(HANDLE hFindFile, LPWIN32_FIND_DATAA lpFindFileData);
-BOOL FindClose(HANDLE hFindFile);
-
-DWORD GetCurrentDirectoryA(DWORD nBufferLength, LPSTR lpBuffer);
-BOOL SetCurrentDirectoryA(LPCSTR lpPathName);
-DWORD GetFullPathNameA(LPCSTR lpFileName, DWORD nBufferLength, LPSTR lpBuffer, LPSTR* lpFilePart);
-// The installed path of the program (null module) or of a loaded module.
-DWORD GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize);
+// ERROR_INVALID_HANDLE for a handle that is no device file (or an OVERLAPPED event that is no
+// event); ERROR_INVALID_PARAMETER with neither a bytes-returned place nor an OVERLAPPED. A
+// failure's NT status becomes its error code as the system maps it, and a warning status (the
+// answer did not fit) still reports the bytes returned.
+BOOL DeviceIoControl(HANDLE hDevice, DWORD dwIoControlCode, LPVOID lpInBuffer, DWORD nInBufferSize,
+                     LPVOID lpOutBuffer, DWORD nOutBufferSize, LPDWORD lpBytesReturned,
+                     LPOVERLAPPED lpOverlapped);
+// ERROR_IO_INCOMPLETE for a request still pending when bWait is FALSE; with bWait it waits on the
+// OVERLAPPED's event, or on the file when there is none.
+BOOL GetOverlappedResult(HANDLE hFile, LPOVERLAPPED lpOverlapped,
+                         LPDWORD lpNumberOfBytesTransferred, BOOL bWait);

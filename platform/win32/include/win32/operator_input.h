@@ -52,6 +52,7 @@ class OperatorInput {
   private:
     void PostKey(UINT message, int virtual_key);
     void PostMouse(HWND hwnd, UINT message, WPARAM keys, POINT point);
+    bool TakesMouseInput(const Window& window) const;
 
     Desktop& desktop_;
 };

@@ -25,7 +25,8 @@ enum class OperatorVerb {
     kKey,          // key name with "Shift+", "Ctrl+", "Alt+" before it
     kHold,         // key names held down until released
     kRelease,      // key names
-    kTray,         // gesture [, program]: click, right-click, double-click, press, release
+    kTray,         // gesture [, program]: click, right-click, double-click, press, release,
+                   // right-press, right-release
     kCursor,       // x, y (screen pixels; "+n" or "-n" moves by that much)
     kDrop,         // window, file...
     kAnswerBox,    // button: OK, Cancel, Yes, No, Abort, Retry, Ignore

@@ -3,7 +3,7 @@
 // The shell's part of one Windows machine, beside the user side's processes: the disk as the
 // programs name it, the installed services, the notification area, where programs and modules
 // are installed, and the common file dialogs shown with the answers queued for them. The machine
-// attaches it to its user side (UserSide::AttachShell), which is how the Win32 calls of a process
+// attaches it to its user side (AttachTo), which is how the Win32 calls of a process
 // reach it.
 
 #include <deque>
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "sim/virtual_time.h"
+#include "win32/disk_opener.h"
 #include "win32/file_namespace.h"
 #include "win32/notification_area.h"
 #include "win32/service_table.h"
@@ -40,9 +41,12 @@ struct FileDialogRecord {
     std::size_t boxes_before = 0;  // message boxes shown before it, which places it among them
 };
 
-class ShellSide {
+class ShellSide final : public DiskOpener {
   public:
     explicit ShellSide(WindowsVersion version);
+    // Makes this the shell and the disk of `user`, which it must outlive.
+    void AttachTo(UserSide& user);
+    HANDLE OpenDiskFile(LPCSTR path, DWORD access, DWORD disposition) override;
     ShellSide(const ShellSide&) = delete;
     ShellSide& operator=(const ShellSide&) = delete;
 

@@ -25,9 +25,14 @@
 #include "win32/screen_log.h"
 #include "win32/windows_version.h"
 
+namespace hvw::ndis {
+class ObjectNamespace;
+}
+
 namespace hvw::win32 {
 
 class Registry;
+class DiskOpener;
 class ShellSide;
 
 class UserSide {
@@ -61,6 +66,10 @@ class UserSide {
     // A process still running; null for an id that names none.
     std::shared_ptr<Process> FindRunning(DWORD id) const;
 
+    // The kernel's device names, which CreateFileA opens; none until the machine gives them.
+    void SetDevices(ndis::ObjectNamespace& devices) { devices_ = &devices; }
+    ndis::ObjectNamespace* Devices() const { return devices_; }
+
     ScreenLog& Screen() { return screen_; }
     const ScreenLog& Screen() const { return screen_; }
     // The windows, queues and menus of the machine's processes.
@@ -69,8 +78,12 @@ class UserSide {
 
     // The shell's part of the machine (win32/shell_side.h): null until the machine attaches
     // one, which must outlive the user side.
-    void AttachShell(ShellSide& shell) { shell_ = &shell; }
+    void AttachShell(ShellSide& shell, DiskOpener& disk) {
+        shell_ = &shell;
+        disk_ = &disk;
+    }
     ShellSide* Shell() const { return shell_; }
+    DiskOpener* Disk() const { return disk_; }
 
     // For the platform.
     Process& Owner() { return *owner_; }
@@ -95,8 +108,10 @@ class UserSide {
     };
     std::map<std::string, Program> programs_;  // by upper-case file name
     ModuleTable modules_;
+    ndis::ObjectNamespace* devices_ = nullptr;
     ScreenLog screen_;
     ShellSide* shell_ = nullptr;
+    DiskOpener* disk_ = nullptr;
     Desktop desktop_;  // outlives the processes, whose windows it drops as they end
     DWORD next_id_ = 0x40;
     DWORD next_ring0_handle_ = 0xC1000000;

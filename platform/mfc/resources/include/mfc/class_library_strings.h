@@ -6,6 +6,8 @@
 #include "win32/resource_strings.h"
 #include "win32/types.h"
 
+// A signed whole number that could not be read.
+inline constexpr UINT AFX_IDP_PARSE_INT = 0xF110;
 // A text longer than its maximum; "%1" is the maximum.
 inline constexpr UINT AFX_IDP_PARSE_STRING_SIZE = 0xF114;
 // An unsigned number that could not be read.
