@@ -145,6 +145,10 @@ WindowView DescribeWindow(const Desktop& desktop, HWND hwnd) {
         line.enabled = control->Enabled();
         line.focused = desktop.Focus() == control->handle;
         FillControlFields(desktop, *control, line);
+        if (line.kind == "dialog") {
+            view.child_dialogs.emplace_back(view.controls.size(),
+                                            DescribeWindow(desktop, control->handle));
+        }
         view.controls.push_back(std::move(line));
     }
     return view;

@@ -1,5 +1,7 @@
 #include "recorded_window.h"
 
+#include <algorithm>
+
 #include "dialog_units.h"
 #include "message_box_layout.h"
 #include "win32/control_messages.h"
@@ -77,6 +79,29 @@ ShownControl ControlFromView(const win32::ControlView& recorded, const win32::Wi
     return control;
 }
 
+// The window's controls moved by (x, y) units. A child dialog's own controls stand in its place,
+// above the window's, as a property sheet's page lies over its tab control.
+std::vector<ShownControl> ControlsOf(const win32::WindowView& view, SHORT x, SHORT y) {
+    std::vector<ShownControl> above;
+    std::vector<ShownControl> own;
+    for (std::size_t i = 0; i < view.controls.size(); ++i) {
+        ShownControl control = ControlFromView(view.controls[i], view);
+        control.rect.x = static_cast<SHORT>(control.rect.x + x);
+        control.rect.y = static_cast<SHORT>(control.rect.y + y);
+        const auto child = std::find_if(view.child_dialogs.begin(), view.child_dialogs.end(),
+                                        [i](const auto& entry) { return entry.first == i; });
+        if (child == view.child_dialogs.end()) {
+            own.push_back(std::move(control));
+            continue;
+        }
+        for (ShownControl& inner : ControlsOf(child->second, control.rect.x, control.rect.y)) {
+            above.push_back(std::move(inner));
+        }
+    }
+    above.insert(above.end(), own.begin(), own.end());
+    return above;
+}
+
 MessageBoxFace FaceOf(const win32::WindowView& box) {
     MessageBoxFace face;
     face.caption = box.title;
@@ -116,9 +141,7 @@ ShownDialog ShownDialogFromView(const win32::WindowView& view) {
         shown.height = ToUnits(view.client_height, view.base_y, 8);
     }
     shown.menu_bar = view.menu_bar;
-    for (const win32::ControlView& control : view.controls) {
-        shown.controls.push_back(ControlFromView(control, view));
-    }
+    shown.controls = ControlsOf(view, 0, 0);
     return shown;
 }
 

@@ -23,6 +23,7 @@
 #include "win32/message_box_api.h"
 #include "win32/module_api.h"
 #include "win32/registry.h"
+#include "win32/resource_script.h"
 #include "win32/resource_styles.h"
 #include "win32/user_side.h"
 #include "win32/window_api.h"
@@ -47,6 +48,24 @@ int ShowDialogAndBox(win32::Process&) {
     ShowWindow(dialog, SW_SHOW);
     MessageBoxA(dialog, kBoxText, "Status", MB_OKCANCEL | MB_ICONEXCLAMATION);
     DestroyWindow(dialog);
+    return 0;
+}
+
+// A sheet with a tab control and a page over it holding a check box, shown with the page.
+int ShowSheet(win32::Process&) {
+    win32::DialogTemplate sheet = win32::Dialog(0, 0, 120, 80);
+    sheet.style = DS_SETFONT | WS_POPUP | WS_CAPTION;
+    sheet.font = win32::DialogFont{8, "MS Sans Serif"};
+    sheet.caption = "Sheet";
+    sheet.items = {win32::Control("", 1, WC_TABCONTROL, 0, 4, 4, 112, 72)};
+    win32::DialogTemplate page = win32::Dialog(10, 20, 100, 50);
+    page.style = DS_SETFONT | WS_CHILD | WS_VISIBLE;
+    page.font = sheet.font;
+    page.items = {win32::AutoCheckBox("&Page", 7, 5, 5, 60, 10)};
+    const HWND shown = CreateDialogIndirectParamA(0, &sheet, 0, Accept, 0);
+    CreateDialogIndirectParamA(0, &page, shown, Accept, 0);
+    ShowWindow(shown, SW_SHOW);
+    DestroyWindow(shown);
     return 0;
 }
 
@@ -154,6 +173,20 @@ TEST_F(ScreenPicturesTest, AMessageBoxIsLaidOutFromWhatItShows) {
         EXPECT_LE(control.rect.y + control.rect.cy, box.height) << control.id;
     }
     EXPECT_GE(HorizontalPixels(by_id.at(0xFFFF)->rect.cx), 30 * 5);
+}
+
+TEST_F(ScreenPicturesTest, APagesControlsLieOverItsSheetWhereThePageIs) {
+    user.AddProgram("SHEET.EXE", ShowSheet);
+    user.Start("SHEET", SW_SHOW);
+    clock.RunUntil(kStart + 2'000'000);
+    const ShownDialog sheet = ShownDialogFromView(Shown(2));
+    EXPECT_EQ(sheet.caption, "Sheet");
+    ASSERT_EQ(sheet.controls.size(), 2u);
+    // On top, at the page's place plus its own.
+    EXPECT_EQ(sheet.controls[0].id, 7);
+    EXPECT_EQ(sheet.controls[0].rect.x, 15);
+    EXPECT_EQ(sheet.controls[0].rect.y, 25);
+    EXPECT_EQ(sheet.controls[1].id, 1);
 }
 
 TEST_F(ScreenPicturesTest, WritesTheFilesIntoAFolderItMakes) {

@@ -66,6 +66,9 @@ struct WindowView {
     int base_x = 8;
     int base_y = 16;
     std::vector<std::string> menu_bar;  // the texts of its menu bar's items, '&' kept
+    // The visible child dialogs among its controls (a property sheet's page), each with its own
+    // controls, by the control's index.
+    std::vector<std::pair<std::size_t, WindowView>> child_dialogs;
 
     // The first visible control with this id; null when none.
     const ControlView* Control(int id) const;
