@@ -3,6 +3,8 @@
 #include <cstdarg>
 #include <vector>
 
+#include "win32/shell_side.h"
+
 namespace romsmith {
 
 CDiagnosticLog::~CDiagnosticLog() {
@@ -37,7 +39,7 @@ int CDiagnosticLog::LogMessage(const char* format, ...) {
 
 bool CDiagnosticLog::Write(std::string_view text) {
     if (file_ == nullptr) {
-        file_ = std::fopen("flash.log", "ab");
+        file_ = std::fopen(hvw::win32::HostPathOf("flash.log").c_str(), "ab");
         if (file_ == nullptr) {
             return false;
         }

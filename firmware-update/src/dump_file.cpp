@@ -9,6 +9,7 @@
 
 #include "line_reader.h"
 #include "romsmith/text_helpers.h"
+#include "win32/shell_side.h"
 
 namespace romsmith {
 
@@ -124,7 +125,7 @@ std::string_view TrimTrailingBlanks(std::string_view text) {
 }  // namespace
 
 WORD ExportDump(const std::string& path, CFirmwareImage& image) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
+    std::FILE* file = std::fopen(hvw::win32::HostPathOf(path).c_str(), "wb");
     if (file == nullptr) {
         return 0;
     }
@@ -179,7 +180,7 @@ WORD ReadDump(std::FILE* file, CFirmwareImage& image, std::ostream& diagnostics)
 }
 
 WORD ReadDump(const std::string& path, CFirmwareImage& image) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = std::fopen(hvw::win32::HostPathOf(path).c_str(), "rb");
     if (file == nullptr) {
         return 0;
     }

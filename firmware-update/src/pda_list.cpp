@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdio>
 
+#include "win32/shell_side.h"
+
 namespace romsmith {
 
 namespace {
@@ -145,7 +147,7 @@ WORD CPdaList::NextCode(WORD code) const {
 }
 
 BOOL CPdaList::SaveText(const std::string& path) const {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
+    std::FILE* file = std::fopen(hvw::win32::HostPathOf(path).c_str(), "wb");
     if (file == nullptr) {
         return FALSE;
     }

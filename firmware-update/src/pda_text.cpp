@@ -1,5 +1,7 @@
 #include "romsmith/pda_text.h"
 
+#include "win32/shell_side.h"
+
 namespace romsmith {
 
 namespace {
@@ -142,7 +144,7 @@ int ReadPdaText(PdaWords words, std::FILE* file) {
 }
 
 int ReadPdaText(PdaWords words, const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = std::fopen(hvw::win32::HostPathOf(path).c_str(), "rb");
     if (file == nullptr) {
         return 0;
     }

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "romsmith/text_helpers.h"
+#include "win32/shell_side.h"
 
 namespace romsmith {
 
@@ -50,7 +51,7 @@ class RecordWriter {
 }  // namespace
 
 WORD ExportSrec(const std::string& path, CFirmwareImage& image, CPlugList* plugs) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
+    std::FILE* file = std::fopen(hvw::win32::HostPathOf(path).c_str(), "wb");
     if (file == nullptr) {
         return 0;
     }

@@ -7,6 +7,7 @@
 #include "line_reader.h"
 #include "romsmith/firmware_info.h"
 #include "romsmith/text_helpers.h"
+#include "win32/shell_side.h"
 
 namespace romsmith {
 
@@ -297,7 +298,7 @@ WORD CFirmwareInfo::LoadFromFile(const std::string& path, CFirmwareImage* image,
     if (image != nullptr) {
         image->ClearExecutionAddress();
     }
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = std::fopen(hvw::win32::HostPathOf(path).c_str(), "rb");
     if (file == nullptr) {
         ROMSMITH_LOG(log_, "File not found. ");
         return 0;

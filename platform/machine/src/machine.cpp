@@ -43,7 +43,10 @@ Machine::Machine(std::unique_ptr<sim::Scheduler> own_clock, sim::Scheduler* shar
       ndw32n50_(version, registry_, scheduler_, host_, [this] { return BootedAdapters(); }),
       vxd_(win32::IsWindows9x(version) ? std::make_unique<vxd::VxdKernel>(objects_, host_)
                                        : nullptr),
-      user_(scheduler_, registry_, version) {
+      shell_(version),
+      user_(scheduler_, registry_, version),
+      person_(user_, shell_) {
+    shell_.AttachTo(user_);
     host_.PublishDevicesIn(objects_);
     host_.SetVxdKernel(vxd_.get());
     user_.SetDevices(objects_);

@@ -23,6 +23,7 @@ class ComboBoxState final : public ControlState {
                                                        : std::string();
         return field + " {" + items.Reading(selected) + "}";
     }
+    std::vector<std::string> ItemTexts() const override { return items.Texts(); }
 };
 
 bool HasEditField(HWND hwnd) {

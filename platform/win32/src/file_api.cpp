@@ -10,6 +10,7 @@
 #include "ndis/object_namespace.h"
 #include "status_errors.h"
 #include "win32/calling_thread.h"
+#include "win32/disk_opener.h"
 #include "win32/event_object.h"
 #include "win32/last_error.h"
 #include "win32/process.h"
@@ -92,7 +93,7 @@ using hvw::win32::DeviceAnswer;
 using hvw::win32::DeviceFile;
 using hvw::win32::EventObject;
 
-HANDLE CreateFileA(LPCSTR lpFileName, DWORD /*dwDesiredAccess*/, DWORD /*dwShareMode*/,
+HANDLE CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD /*dwShareMode*/,
                    LPSECURITY_ATTRIBUTES /*lpSecurityAttributes*/, DWORD dwCreationDisposition,
                    DWORD dwFlagsAndAttributes, HANDLE /*hTemplateFile*/) {
     if (!lpFileName || dwCreationDisposition < CREATE_NEW ||
@@ -104,6 +105,11 @@ HANDLE CreateFileA(LPCSTR lpFileName, DWORD /*dwDesiredAccess*/, DWORD /*dwShare
     if (path.size() == MAX_PATH) {
         SetLastError(ERROR_FILENAME_EXCED_RANGE);
         return INVALID_HANDLE_VALUE;
+    }
+    if (!path.starts_with(hvw::win32::kDevicePrefix)) {
+        if (hvw::win32::DiskOpener* const disk = hvw::win32::CallingUserSide().Disk()) {
+            return disk->OpenDiskFile(lpFileName, dwDesiredAccess, dwCreationDisposition);
+        }
     }
     hvw::ndis::ObjectNamespace* const devices = hvw::win32::CallingUserSide().Devices();
     if (!devices || !path.starts_with(hvw::win32::kDevicePrefix)) {

@@ -89,4 +89,12 @@ std::string ItemList::Reading(int selected) const {
     return text;
 }
 
+std::vector<std::string> ItemList::Texts() const {
+    std::vector<std::string> texts;
+    for (const ListItem& item : items_) {
+        texts.push_back(item.text);
+    }
+    return texts;
+}
+
 }  // namespace hvw::win32

@@ -32,6 +32,7 @@ class ItemList {
     int Find(int start, const std::string& text, bool exact) const;
     // "a, [b], c" with the selected item in brackets.
     std::string Reading(int selected) const;
+    std::vector<std::string> Texts() const;
 
   private:
     std::vector<ListItem> items_;

@@ -13,6 +13,7 @@ class ListBoxState final : public ControlState {
     int selected = -1;
 
     std::optional<std::string> Reading() const override { return items.Reading(selected); }
+    std::vector<std::string> ItemTexts() const override { return items.Texts(); }
 };
 
 bool Notifies(HWND hwnd) {

@@ -40,6 +40,13 @@ class ListViewState final : public ControlState {
         }
         return text;
     }
+    std::vector<std::string> ItemTexts() const override {
+        std::vector<std::string> texts;
+        for (const Row& row : rows) {
+            texts.push_back(row.texts.empty() ? std::string() : row.texts[0]);
+        }
+        return texts;
+    }
     Row* At(int index) {
         return index >= 0 && index < static_cast<int>(rows.size())
                    ? &rows[static_cast<std::size_t>(index)]

@@ -78,4 +78,12 @@ MenuEntry* MenuTable::Locate(HMENU menu, UINT item, UINT flags) {
     return record && item < record->items.size() ? &record->items[item] : nullptr;
 }
 
+std::vector<HMENU> MenuTable::Handles() const {
+    std::vector<HMENU> handles;
+    for (const auto& [handle, record] : menus_) {
+        handles.push_back(handle);
+    }
+    return handles;
+}
+
 }  // namespace hvw::win32

@@ -69,7 +69,7 @@ void AddChild(HWND box, const char* window_class, const std::string& text, DWORD
 MessageBoxWindow OpenMessageBoxWindow(HWND owner, const std::string& caption,
                                       const std::string& text, UINT icon,
                                       const std::vector<int>& buttons, int default_button) {
-    MessageBoxWindow window{0, TopLevelOf(owner)};
+    MessageBoxWindow window{0, TopLevelOf(owner), GetFocus()};
     const LONG width = std::max<LONG>(240, static_cast<LONG>(buttons.size()) * 80 + 20);
     WindowCreation frame;
     frame.ex_style = WS_EX_DLGMODALFRAME;
@@ -114,6 +114,9 @@ void CloseMessageBoxWindow(const MessageBoxWindow& window, int answer) {
         EnableWindow(window.owner, TRUE);
     }
     DestroyWindowRecord(window.box);
+    if (window.focus && IsWindow(window.focus)) {
+        SetFocus(window.focus);
+    }
 }
 
 }  // namespace hvw::win32

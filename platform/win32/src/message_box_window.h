@@ -13,6 +13,7 @@ namespace hvw::win32 {
 struct MessageBoxWindow {
     HWND box = 0;
     HWND owner = 0;  // the top-level window disabled while the box is up; 0 for none
+    HWND focus = 0;  // where the keyboard was before the box took it, given back at its close
 };
 
 MessageBoxWindow OpenMessageBoxWindow(HWND owner, const std::string& caption,

@@ -26,6 +26,13 @@ class TabState final : public ControlState {
         }
         return text;
     }
+    std::vector<std::string> ItemTexts() const override {
+        std::vector<std::string> texts;
+        for (const Tab& tab : tabs) {
+            texts.push_back(tab.text);
+        }
+        return texts;
+    }
     Tab* At(WPARAM index) { return index < tabs.size() ? &tabs[index] : nullptr; }
 };
 

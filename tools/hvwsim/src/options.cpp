@@ -44,7 +44,7 @@ std::optional<Dump> MemoryDump(const std::string& text) {
     return Dump{DumpKind::kMemory, *address, *length};
 }
 
-constexpr std::array<OptionEntry, 11> kOptions{{
+constexpr std::array<OptionEntry, 13> kOptions{{
     {"--machine", "", "FILE", false,
      "boot the machine described by the INI file FILE: its Windows release ([machine]) and\n"
      "its stations, [adapter] and up to three more as [adapter 2] ... [adapter 4], each\n"
@@ -86,7 +86,9 @@ constexpr std::array<OptionEntry, 11> kOptions{{
      "with its virtual time), 'peers' (the stations the driver heard in beacons while it\n"
      "runs the IBSS itself), 'vxd' (each Windows 9x kernel service the driver called, with\n"
      "its arguments and result), 'tallies' (the card's tally counters as OID_MAC_TALLIES\n"
-     "answers them, asked twice 10 ms apart so the card's fresh counts are in) or\n"
+     "answers them, asked twice 10 ms apart so the card's fresh counts are in), 'screens'\n"
+     "(each window, dialog, menu, message box and file dialog shown and each tray icon\n"
+     "change, with its virtual time, as a person read them) or\n"
      "'memory:ADDRESS:LENGTH' (LENGTH bytes of card memory from ADDRESS, up to 0x100000,\n"
      "as the auxiliary port addresses it: bit 31 the second window; 16 bytes a line as\n"
      "'address: bytes' in hex); repeatable, printed in order",
@@ -97,7 +99,8 @@ constexpr std::array<OptionEntry, 11> kOptions{{
              {"indications", DumpKind::kIndications},
              {"peers", DumpKind::kPeers},
              {"vxd", DumpKind::kVxd},
-             {"tallies", DumpKind::kTallies}};
+             {"tallies", DumpKind::kTallies},
+             {"screens", DumpKind::kScreens}};
          for (const auto& [name, kind] : kDumps) {
              if (value == name) {
                  options.dumps.push_back({kind});
@@ -108,7 +111,7 @@ constexpr std::array<OptionEntry, 11> kOptions{{
              options.dumps.push_back(*memory);
              return std::string();
          }
-         return "--dump takes records, errorlog, indications, peers, vxd, tallies or "
+         return "--dump takes records, errorlog, indications, peers, vxd, tallies, screens or "
                 "memory:ADDRESS:LENGTH, not "
                 "'" +
                 value + "'";
@@ -169,6 +172,21 @@ constexpr std::array<OptionEntry, 11> kOptions{{
      "at the end, export HKEY_LOCAL_MACHINE to FILE as regedit does (version 5, UTF-16)",
      [](Options& options, const std::string& value) {
          options.save_reg = value;
+         return std::string();
+     }},
+    {"--operator", "", "FILE", false,
+     "a person at the machine does what the script FILE says: one action a line, at the\n"
+     "times it gives (seconds from power on), input only while the programs wait for it\n"
+     "(the README describes the actions); what was done is printed after the run",
+     [](Options& options, const std::string& value) {
+         options.operator_script = value;
+         return std::string();
+     }},
+    {"--disk", "", "FOLDER", false,
+     "the machine's drive C: is the host folder FOLDER (made when missing): the files the\n"
+     "programs and their file dialogs open and write. Without it the machine has no disk",
+     [](Options& options, const std::string& value) {
+         options.disk = value;
          return std::string();
      }},
     {"--help", "-h", "", false, "show this text and exit",

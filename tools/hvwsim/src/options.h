@@ -13,7 +13,16 @@
 namespace hvw::hvwsim {
 
 // What --dump can print at the end of a run.
-enum class DumpKind { kRecords, kErrorLog, kIndications, kPeers, kVxd, kTallies, kMemory };
+enum class DumpKind {
+    kRecords,
+    kErrorLog,
+    kIndications,
+    kPeers,
+    kVxd,
+    kTallies,
+    kMemory,
+    kScreens
+};
 
 struct Dump {
     DumpKind kind = DumpKind::kRecords;
@@ -32,8 +41,10 @@ struct Options {
     std::vector<Dump> dumps;  // printed in this order
     std::vector<RequestSpec> requests;
     std::optional<PingSpec> ping;
-    bool adapters = false;          // list what HVXWIOC finds
-    std::vector<IoctlSpec> ioctls;  // sent through HVXWIOC, in order
+    bool adapters = false;                                 // list what HVXWIOC finds
+    std::vector<IoctlSpec> ioctls;                         // sent through HVXWIOC, in order
+    std::optional<std::filesystem::path> operator_script;  // the person's actions
+    std::optional<std::filesystem::path> disk;             // the host folder of drive C:
 };
 
 struct ParseResult {

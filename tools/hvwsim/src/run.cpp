@@ -15,11 +15,13 @@
 #include "machine/default_registry.h"
 #include "machine/machine.h"
 #include "machine_description.h"
+#include "operator_option.h"
 #include "ping.h"
 #include "request_run.h"
 #include "station_label.h"
 #include "tally_request.h"
 #include "win32/reg_file.h"
+#include "win32/screen_dump.h"
 
 namespace hvw::hvwsim {
 namespace {
@@ -117,6 +119,7 @@ void PrintStationDump(machine::Machine& machine, const machine::Station& station
             PrintLines("peers" + section, PeersOf(machine, station), out);
             return;
         case DumpKind::kVxd:
+        case DumpKind::kScreens:
             return;  // the machine's, printed once
         case DumpKind::kTallies:
             PrintLines("tallies" + section,
@@ -134,6 +137,10 @@ void PrintDumps(machine::Machine& machine, const Options& options, std::ostream&
     for (const Dump dump : options.dumps) {
         if (dump.kind == DumpKind::kVxd) {
             PrintLines("vxd", VxdCallLines(machine), out);
+            continue;
+        }
+        if (dump.kind == DumpKind::kScreens) {
+            out << "[screens]\n" << win32::RenderScreens(machine.User(), machine.Shell());
             continue;
         }
         for (const auto& station : machine.Stations()) {
@@ -205,6 +212,13 @@ int RunMachine(machine::Machine& machine, const MachineDescription& description,
     }
     const bool booted = BootStations(machine, out);
     out << "machine booted at " << machine.Scheduler().Now() << " us\n";
+    if (options.operator_script) {
+        const auto actions = ReadOperatorScript(*options.operator_script, err);
+        if (!actions) {
+            return kFailed;
+        }
+        machine.Person().Queue(*actions);
+    }
     const std::uint64_t run = options.run_microseconds != 0 || options.machine
                                   ? options.run_microseconds
                                   : kDefaultScenarioMicroseconds;
@@ -230,6 +244,9 @@ int RunMachine(machine::Machine& machine, const MachineDescription& description,
     }
     for (const auto& station : machine.Stations()) {
         PrintAdapterSummary(machine, *station, LabelOf(machine, *station), out);
+    }
+    if (options.operator_script) {
+        PrintOperatorLog(machine.Person(), out);
     }
     PrintViolations(machine, out);
     PrintDumps(machine, options, out);
@@ -263,6 +280,9 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
         }
     }
     machine::Machine machine(description->family, hvxwnds::DriverPackage());
+    if (options.disk) {
+        machine.Shell().Files().MapDrive('C', *options.disk);
+    }
     return RunMachine(machine, *description, options, out, err);
 }
 

@@ -334,7 +334,7 @@ TEST(MachineOptions, RunAndDumpValuesAreChecked) {
                                               {DumpKind::kVxd},
                                               {DumpKind::kTallies}}));
     EXPECT_NE(ParseOptions({"--dump", "frames"})
-                  .error.find("records, errorlog, indications, peers, vxd, tallies or memory"),
+                  .error.find("records, errorlog, indications, peers, vxd, tallies, screens or memory"),
               std::string::npos);
 }
 

@@ -25,6 +25,8 @@
 #include "sim/scheduler.h"
 #include "vxd/vxd_kernel.h"
 #include "win32/registry.h"
+#include "win32/operator.h"
+#include "win32/shell_side.h"
 #include "win32/user_side.h"
 #include "win32/windows_version.h"
 
@@ -56,6 +58,12 @@ class Machine {
     const vxd::VxdKernel* Vxd() const { return vxd_.get(); }
     win32::UserSide& User() { return user_; }
     const win32::UserSide& User() const { return user_; }
+    // The shell beside the user side (disk, services, tray, file dialogs), and the person at the
+    // machine. The disk has no drive until one is attached.
+    win32::ShellSide& Shell() { return shell_; }
+    const win32::ShellSide& Shell() const { return shell_; }
+    win32::Operator& Person() { return person_; }
+    const win32::Operator& Person() const { return person_; }
 
     // Others on the air, for as long as the machine lives. Each access point bridges to its own
     // wired segment, empty until hosts are added to it.
@@ -109,8 +117,10 @@ class Machine {
     ndw32n50::Installation ndw32n50_;
     std::unique_ptr<vxd::VxdKernel> vxd_;
     bool driver_loaded_ = false;
+    win32::ShellSide shell_;
     // Its processes end before anything they reach goes.
     win32::UserSide user_;
+    win32::Operator person_;
 };
 
 }  // namespace hvw::machine

@@ -2,7 +2,8 @@
 
 // The device calls: CreateFileA on a device's "\\.\NAME", DeviceIoControl with and without an
 // OVERLAPPED structure, and GetOverlappedResult; CloseHandle closes a device file like any other
-// handle. The machine has devices and no file system, so every other path is not found. Access,
+// handle. Every other path is a file of the machine's disk (win32/disk_file_api.h), or not
+// found when the machine has none. Access,
 // sharing, security attributes, attributes and the template are accepted and not checked, and
 // FILE_FLAG_DELETE_ON_CLOSE means nothing for a device.
 //

@@ -39,6 +39,8 @@ class MenuTable {
     MenuEntry* FindCommand(HMENU menu, UINT id);
     // The item at a position or with a command, as the calls' MF_BYPOSITION says.
     MenuEntry* Locate(HMENU menu, UINT item, UINT flags);
+    // Every menu there is, in the order they were made.
+    std::vector<HMENU> Handles() const;
 
   private:
     HMENU Build(const std::vector<MenuItem>& items);

@@ -32,6 +32,8 @@ class ObjectNamespace;
 namespace hvw::win32 {
 
 class Registry;
+class DiskOpener;
+class ShellSide;
 
 class UserSide {
   public:
@@ -74,6 +76,15 @@ class UserSide {
     Desktop& Windows() { return desktop_; }
     const Desktop& Windows() const { return desktop_; }
 
+    // The shell's part of the machine (win32/shell_side.h): null until the machine attaches
+    // one, which must outlive the user side.
+    void AttachShell(ShellSide& shell, DiskOpener& disk) {
+        shell_ = &shell;
+        disk_ = &disk;
+    }
+    ShellSide* Shell() const { return shell_; }
+    DiskOpener* Disk() const { return disk_; }
+
     // For the platform.
     Process& Owner() { return *owner_; }
     NamedObjects& Names() { return names_; }
@@ -99,6 +110,8 @@ class UserSide {
     ModuleTable modules_;
     ndis::ObjectNamespace* devices_ = nullptr;
     ScreenLog screen_;
+    ShellSide* shell_ = nullptr;
+    DiskOpener* disk_ = nullptr;
     Desktop desktop_;  // outlives the processes, whose windows it drops as they end
     DWORD next_id_ = 0x40;
     DWORD next_ring0_handle_ = 0xC1000000;

@@ -23,6 +23,9 @@ class ControlState {
     virtual ~ControlState() = default;
     // What a person sees of the control beyond its window text; empty to show the text.
     virtual std::optional<std::string> Reading() const { return std::nullopt; }
+    // The texts of its items in order (a list's rows, a list view's first column), as a person
+    // finds one to pick; empty for a control without items.
+    virtual std::vector<std::string> ItemTexts() const { return {}; }
 };
 
 struct Window {
