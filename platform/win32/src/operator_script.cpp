@@ -232,7 +232,11 @@ std::vector<OperatorAction> ParseOperatorScript(std::string_view text) {
         if (start == std::string_view::npos || line[start] == '#') {
             continue;
         }
-        actions.push_back(ParseLine(SplitWords(line, number), number));
+        std::vector<Word> words = SplitWords(line, number);
+        if (words.empty()) {  // blanks of other kinds, a form feed say
+            continue;
+        }
+        actions.push_back(ParseLine(std::move(words), number));
     }
     return actions;
 }

@@ -34,7 +34,7 @@ LONG TestApplet(HWND hwndCPl, UINT msg, LPARAM lParam1, LPARAM lParam2) {
             return 2;
         case CPL_INQUIRE: {
             auto* info = reinterpret_cast<CPLINFO*>(lParam2);
-            *info = {128, 16389, 16390, 0x50 + lParam1};
+            *info = {128, 16389, 16390, static_cast<LONG>(0x50 + lParam1)};
             return 0;
         }
         case CPL_NEWINQUIRE:
@@ -97,7 +97,8 @@ TEST(ControlPanelNumbersTest, ThePublishedValues) {
     EXPECT_EQ(CPL_STOP, 6u);
     EXPECT_EQ(CPL_EXIT, 7u);
     EXPECT_EQ(CPL_NEWINQUIRE, 8u);
-    EXPECT_EQ(CPL_STARTWPARMS, 10u);
+    EXPECT_EQ(CPL_STARTWPARMS, 9u);  // the ANSI form
+    EXPECT_EQ(sizeof(NEWCPLINFOA), 244u);
     EXPECT_EQ(CPL_SETUP, 200u);
 }
 

@@ -10,7 +10,7 @@ namespace {
 TEST(OperatorScriptTest, ReadsEachVerbWithItsWords) {
     const auto actions = ParseOperatorScript(
         "# Romsmith: add a file and quit\n"
-        "\n"
+        " \f\v \n"
         "2s      click   \"RomsmithFlash\" \"Add File...\"\n"
         "        answer  file \"C:\\Firmware\\st 1.hex\"\n"
         "+500ms  type    \"Ad hoc network\" #1024 \"say \"\"hi\"\"\"\n"

@@ -8,38 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "win32/control_panel_applet.h"
 #include "win32/window_types.h"
-
-inline constexpr UINT CPL_INIT = 1;
-inline constexpr UINT CPL_GETCOUNT = 2;
-inline constexpr UINT CPL_INQUIRE = 3;
-inline constexpr UINT CPL_SELECT = 4;
-inline constexpr UINT CPL_DBLCLK = 5;
-inline constexpr UINT CPL_STOP = 6;
-inline constexpr UINT CPL_EXIT = 7;
-inline constexpr UINT CPL_NEWINQUIRE = 8;
-inline constexpr UINT CPL_STARTWPARMS = 10;
-inline constexpr UINT CPL_SETUP = 200;
-
-struct CPLINFO {
-    int idIcon;
-    int idName;
-    int idInfo;
-    LONG_PTR lData;
-};
-
-struct NEWCPLINFOA {
-    DWORD dwSize;
-    DWORD dwFlags;
-    DWORD dwHelpContext;
-    LONG_PTR lData;
-    HICON hIcon;
-    CHAR szName[32];
-    CHAR szInfo[64];
-    CHAR szHelpFile[128];
-};
-
-using APPLET_PROC = LONG (*)(HWND hwndCPl, UINT msg, LPARAM lParam1, LPARAM lParam2);
 
 namespace hvw::win32 {
 
