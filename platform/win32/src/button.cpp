@@ -31,6 +31,12 @@ class ButtonState final : public ControlState {
                 return std::nullopt;
         }
     }
+    void FillView(const Desktop& desktop, ControlView& view) const override {
+        view.check = check;
+        if (const LoadedPicture* picture = desktop.Pictures().Find(image)) {
+            view.icon = picture->image;
+        }
+    }
 };
 
 DWORD Kind(HWND hwnd) {

@@ -24,6 +24,12 @@ class ComboBoxState final : public ControlState {
         return field + " {" + items.Reading(selected) + "}";
     }
     std::vector<std::string> ItemTexts() const override { return items.Texts(); }
+    void FillView(const Desktop&, ControlView& view) const override {
+        view.items = items.Texts();
+        view.selection = selected;
+        // The field shows what its edit holds, or the selected entry.
+        view.text = edit ? TextOf(edit) : items.At(selected) ? items.At(selected)->text : "";
+    }
 };
 
 bool HasEditField(HWND hwnd) {

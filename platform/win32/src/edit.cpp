@@ -26,6 +26,11 @@ class EditState final : public ControlState {
         }
         return std::nullopt;
     }
+    void FillView(const Desktop&, ControlView& view) const override {
+        if (password) {
+            view.text = std::string(view.text.size(), password);
+        }
+    }
 };
 
 DWORD Style(HWND hwnd) {

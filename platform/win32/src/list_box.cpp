@@ -14,6 +14,10 @@ class ListBoxState final : public ControlState {
 
     std::optional<std::string> Reading() const override { return items.Reading(selected); }
     std::vector<std::string> ItemTexts() const override { return items.Texts(); }
+    void FillView(const Desktop&, ControlView& view) const override {
+        view.items = items.Texts();
+        view.selection = selected;
+    }
 };
 
 bool Notifies(HWND hwnd) {

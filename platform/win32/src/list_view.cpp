@@ -47,6 +47,17 @@ class ListViewState final : public ControlState {
         }
         return texts;
     }
+    void FillView(const Desktop&, ControlView& view) const override {
+        for (const Column& column : columns) {
+            view.columns.push_back({column.text, column.width});
+        }
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            view.rows.push_back(rows[i].texts);
+            if (view.selection < 0 && (rows[i].state & LVIS_SELECTED)) {
+                view.selection = static_cast<int>(i);
+            }
+        }
+    }
     Row* At(int index) {
         return index >= 0 && index < static_cast<int>(rows.size())
                    ? &rows[static_cast<std::size_t>(index)]

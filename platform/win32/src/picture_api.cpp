@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "resource_lookup.h"
+#include "system_icons.h"
 #include "win32/desktop.h"
 #include "win32/dialog_api.h"
 #include "window_calls.h"
@@ -53,8 +54,15 @@ HANDLE32 LoadSystem(PictureKind kind, LPCSTR name) {
     }
     const char* what =
         SystemPicture(kind, static_cast<WORD>(reinterpret_cast<std::uintptr_t>(name)));
-    const int size = kind == PictureKind::kCursor ? 32 : 32;
-    return what ? Pictures().Add({kind, what, size, size}) : 0;
+    if (!what) {
+        return 0;
+    }
+    constexpr int kSize = 32;
+    std::optional<hvw::win32::Picture> image;
+    if (kind == PictureKind::kIcon) {
+        image = hvw::win32::SystemIcon(static_cast<WORD>(reinterpret_cast<std::uintptr_t>(name)));
+    }
+    return Pictures().Add({kind, what, kSize, kSize, std::move(image)});
 }
 
 HANDLE32 LoadIconOfSize(HINSTANCE instance, LPCSTR name, int cx, int cy) {
@@ -71,7 +79,8 @@ HANDLE32 LoadIconOfSize(HINSTANCE instance, LPCSTR name, int cx, int cy) {
     if (!image) {
         image = &group->images.front();
     }
-    return Pictures().Add({PictureKind::kIcon, group->description, image->width, image->height});
+    return Pictures().Add(
+        {PictureKind::kIcon, group->description, image->width, image->height, *image});
 }
 
 }  // namespace
@@ -93,7 +102,8 @@ HBITMAP LoadBitmapA(HINSTANCE hInstance, LPCSTR lpBitmapName) {
     }
     std::ostringstream what;
     what << "bitmap " << name;
-    return Pictures().Add({PictureKind::kBitmap, what.str(), bitmap->width, bitmap->height});
+    return Pictures().Add(
+        {PictureKind::kBitmap, what.str(), bitmap->width, bitmap->height, *bitmap});
 }
 
 HANDLE32 LoadImageA(HINSTANCE hInst, LPCSTR name, UINT type, int cx, int cy, UINT) {

@@ -18,6 +18,11 @@ class ProgressState final : public ControlState {
         return std::to_string(position) + " in " + std::to_string(low) + ".." +
                std::to_string(high);
     }
+    void FillView(const Desktop&, ControlView& view) const override {
+        view.position = position;
+        view.range_low = low;
+        view.range_high = high;
+    }
     int Set(int value) {
         const int previous = position;
         position = std::clamp(value, low, std::max(low, high));

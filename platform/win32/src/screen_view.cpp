@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "dialog_state.h"
 #include "win32/resource_styles.h"
 #include "win32/ui_thread.h"
 #include "win32/window_api.h"
@@ -72,6 +73,38 @@ std::string KindOf(const Window& window) {
     return window.class_name;
 }
 
+// What a picture needs of the window itself: styles, client area, layout units, menu bar.
+void FillWindowFields(const Desktop& desktop, const Window& window, WindowView& view) {
+    view.style = window.style;
+    view.ex_style = window.ex_style;
+    view.client_width = window.rect.right - window.rect.left;
+    view.client_height = window.rect.bottom - window.rect.top;
+    view.dialog_units = window.dialog_units;
+    if (const auto* dialog = dynamic_cast<const DialogState*>(window.control.get())) {
+        view.base_x = dialog->base_x;
+        view.base_y = dialog->base_y;
+    }
+    if (const MenuRecord* bar = window.menu ? desktop.Menus().Find(window.menu) : nullptr) {
+        for (const MenuEntry& item : bar->items) {
+            if (!(item.flags & MF_SEPARATOR)) {
+                view.menu_bar.push_back(item.text);
+            }
+        }
+    }
+}
+
+void FillControlFields(const Desktop& desktop, const Window& control, ControlView& view) {
+    view.class_name = control.class_name;
+    view.style = control.style;
+    view.ex_style = control.ex_style;
+    view.rect = control.rect;
+    view.dialog_units = control.dialog_units;
+    view.text = control.text;
+    if (control.control) {
+        control.control->FillView(desktop, view);
+    }
+}
+
 }  // namespace
 
 WindowView DescribeWindow(const Desktop& desktop, HWND hwnd) {
@@ -88,6 +121,7 @@ WindowView DescribeWindow(const Desktop& desktop, HWND hwnd) {
     }
     view.process = window->thread ? window->thread->ProcessName() : std::string();
     view.title = window->text;
+    FillWindowFields(desktop, *window, view);
     std::vector<const Window*> controls;
     for (HWND child : window->children) {
         const Window* control = desktop.Find(child);
@@ -110,6 +144,11 @@ WindowView DescribeWindow(const Desktop& desktop, HWND hwnd) {
         line.reading = reading ? *reading : control->text;
         line.enabled = control->Enabled();
         line.focused = desktop.Focus() == control->handle;
+        FillControlFields(desktop, *control, line);
+        if (line.kind == "dialog") {
+            view.child_dialogs.emplace_back(view.controls.size(),
+                                            DescribeWindow(desktop, control->handle));
+        }
         view.controls.push_back(std::move(line));
     }
     return view;

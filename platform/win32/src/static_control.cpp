@@ -16,6 +16,11 @@ class StaticState final : public ControlState {
     std::optional<std::string> Reading() const override {
         return is_icon ? std::optional<std::string>(shows) : std::nullopt;
     }
+    void FillView(const Desktop& desktop, ControlView& view) const override {
+        if (const LoadedPicture* picture = desktop.Pictures().Find(image)) {
+            view.icon = picture->image;
+        }
+    }
 };
 
 std::string WhatItShows(HANDLE32 image) {

@@ -33,6 +33,10 @@ class TabState final : public ControlState {
         }
         return texts;
     }
+    void FillView(const Desktop&, ControlView& view) const override {
+        view.items = ItemTexts();
+        view.selection = selected;
+    }
     Tab* At(WPARAM index) { return index < tabs.size() ? &tabs[index] : nullptr; }
 };
 

@@ -44,7 +44,7 @@ std::optional<Dump> MemoryDump(const std::string& text) {
     return Dump{DumpKind::kMemory, *address, *length};
 }
 
-constexpr std::array<OptionEntry, 13> kOptions{{
+constexpr std::array<OptionEntry, 14> kOptions{{
     {"--machine", "", "FILE", false,
      "boot the machine described by the INI file FILE: its Windows release ([machine]) and\n"
      "its stations, [adapter] and up to three more as [adapter 2] ... [adapter 4], each\n"
@@ -187,6 +187,14 @@ constexpr std::array<OptionEntry, 13> kOptions{{
      "programs and their file dialogs open and write. Without it the machine has no disk",
      [](Options& options, const std::string& value) {
          options.disk = value;
+         return std::string();
+     }},
+    {"--pictures", "", "FOLDER", false,
+     "after the run, write a PNG of each window, dialog and message box the programs showed\n"
+     "into FOLDER (made when missing), as it looked when it came up, named by its order,\n"
+     "virtual time and title: 003-12.500s-Configuration.png",
+     [](Options& options, const std::string& value) {
+         options.pictures = value;
          return std::string();
      }},
     {"--help", "-h", "", false, "show this text and exit",

@@ -45,6 +45,7 @@ struct Options {
     std::vector<IoctlSpec> ioctls;                         // sent through HVXWIOC, in order
     std::optional<std::filesystem::path> operator_script;  // the person's actions
     std::optional<std::filesystem::path> disk;             // the host folder of drive C:
+    std::optional<std::filesystem::path> pictures;         // where the windows' PNGs go
 };
 
 struct ParseResult {

@@ -18,6 +18,7 @@
 #include "operator_option.h"
 #include "ping.h"
 #include "request_run.h"
+#include "screen_pictures.h"
 #include "station_label.h"
 #include "tally_request.h"
 #include "win32/reg_file.h"
@@ -250,6 +251,15 @@ int RunMachine(machine::Machine& machine, const MachineDescription& description,
     }
     PrintViolations(machine, out);
     PrintDumps(machine, options, out);
+    if (options.pictures) {
+        if (const std::string failed =
+                WriteScreenPictures(machine.User().Windows().Screen(), *options.pictures);
+            !failed.empty()) {
+            err << "hvwsim: " << failed << '\n';
+            return kFailed;
+        }
+        out << "pictures: written to " << options.pictures->string() << '\n';
+    }
     if (air::PcapMonitor* pcap = machine.Pcap()) {
         pcap->Flush();
         out << "air: " << pcap->Records() << " frames captured to " << options.pcap->string()

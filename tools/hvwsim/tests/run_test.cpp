@@ -99,5 +99,18 @@ TEST_F(RunTest, ARefusedFileNamesFileAndLineAndStopsTheRun) {
     EXPECT_NE(err_.str().find("cannot be written"), std::string::npos) << err_.str();
 }
 
+TEST_F(RunTest, PicturesGoIntoTheFolderGivenAndAnUnmakeableOneFailsTheRun) {
+    // The default scenario shows no window: the folder is made and stays empty.
+    const auto folder = dir_ / "pictures";
+    EXPECT_EQ(RunWith({"--pictures", folder.string()}), 0);
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+    EXPECT_NE(out_.str().find("pictures: written to " + folder.string()), std::string::npos);
+
+    const auto blocked = Write("blocked", "a file where the folder would go");
+    EXPECT_NE(RunWith({"--pictures", (blocked / "inside").string()}), 0);
+    EXPECT_NE(err_.str().find("cannot make"), std::string::npos) << err_.str();
+}
+
 }  // namespace
 }  // namespace hvw::hvwsim

@@ -109,6 +109,7 @@ class Desktop {
     // Menus, and the commands the user chooses in the menus shown next (0: none, the menu is
     // dismissed), in order.
     MenuTable& Menus() { return menus_; }
+    const MenuTable& Menus() const { return menus_; }
     // Icons, bitmaps, cursors and image lists loaded.
     PictureTable& Pictures() { return pictures_; }
     const PictureTable& Pictures() const { return pictures_; }

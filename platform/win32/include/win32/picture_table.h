@@ -21,6 +21,7 @@ struct LoadedPicture {
     std::string description;  // "program icon", "hourglass", "bitmap 143"
     int width = 0;
     int height = 0;
+    std::optional<Picture> image;  // what it looks like, when its resource or the system has that
 };
 
 struct ImageListRecord {

@@ -15,7 +15,9 @@
 
 namespace hvw::win32 {
 
+class Desktop;
 class UiThread;
+struct ControlView;
 
 // The state a control class keeps for one of its windows.
 class ControlState {
@@ -26,6 +28,8 @@ class ControlState {
     // The texts of its items in order (a list's rows, a list view's first column), as a person
     // finds one to pick; empty for a control without items.
     virtual std::vector<std::string> ItemTexts() const { return {}; }
+    // Puts what a picture of the control needs beyond its window's own fields into `view`.
+    virtual void FillView(const Desktop&, ControlView&) const {}
 };
 
 struct Window {
