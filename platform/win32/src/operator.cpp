@@ -17,7 +17,8 @@
 namespace hvw::win32 {
 namespace {
 
-std::string Upper(std::string_view text) {
+// A label as a person reads it: any case, the & of a mnemonic ignored.
+std::string FoldedLabel(std::string_view text) {
     std::string upper;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '&' && i + 1 < text.size()) {
@@ -71,7 +72,7 @@ std::optional<UINT> CommandOf(const MenuTable& menus, HMENU menu, const std::str
         std::from_chars(text.data() + 1, text.data() + text.size(), id).ec == std::errc()) {
         return id;
     }
-    const std::string wanted = Upper(text);
+    const std::string wanted = FoldedLabel(text);
     std::function<std::optional<UINT>(HMENU)> search = [&](HMENU at) -> std::optional<UINT> {
         const MenuRecord* record = menus.Find(at);
         for (const MenuEntry& item : record == nullptr ? std::vector<MenuEntry>{} : record->items) {
@@ -79,7 +80,7 @@ std::optional<UINT> CommandOf(const MenuTable& menus, HMENU menu, const std::str
                 if (const auto inner = search(item.submenu)) {
                     return inner;
                 }
-            } else if ((item.flags & MF_SEPARATOR) == 0 && Upper(item.text) == wanted) {
+            } else if ((item.flags & MF_SEPARATOR) == 0 && FoldedLabel(item.text) == wanted) {
                 return item.id;
             }
         }
@@ -101,9 +102,9 @@ int IndexOf(const Window& control, const std::string& item) {
         return -1;
     }
     const std::vector<std::string> texts = control.control->ItemTexts();
-    const std::string wanted = Upper(item);
+    const std::string wanted = FoldedLabel(item);
     for (std::size_t i = 0; i < texts.size(); ++i) {
-        if (Upper(texts[i]) == wanted) {
+        if (FoldedLabel(texts[i]) == wanted) {
             return static_cast<int>(i);
         }
     }
@@ -111,7 +112,7 @@ int IndexOf(const Window& control, const std::string& item) {
 }
 
 bool ClassIs(const Window& window, std::string_view name) {
-    return Upper(window.class_name) == Upper(name);
+    return FoldedLabel(window.class_name) == FoldedLabel(name);
 }
 
 // Where a row of a list or a list view is, for the gestures OperatorInput has no call for.
@@ -263,7 +264,7 @@ Operator::Outcome Operator::Perform(const OperatorAction& action, std::string& n
             user_.Screen().QueueAnswer(*ButtonByName(action.words[0]));
             return Outcome::kDone;
         case OperatorVerb::kAnswerFile:
-            shell_.QueueFileAnswer(Upper(action.words[0]) == "CANCEL"
+            shell_.QueueFileAnswer(FoldedLabel(action.words[0]) == "CANCEL"
                                        ? std::nullopt
                                        : std::optional<std::string>(action.words[0]));
             return Outcome::kDone;
@@ -345,7 +346,8 @@ Operator::Outcome Operator::PerformTray(const OperatorAction& action, std::strin
             return true;
         }
         const Window* window = desktop.Find(shown.window);
-        return window != nullptr && Upper(window->thread->ProcessName()) == Upper(action.words[1]);
+        return window != nullptr &&
+               FoldedLabel(window->thread->ProcessName()) == FoldedLabel(action.words[1]);
     });
     if (icon == icons.end()) {
         return Outcome::kNotYet;
@@ -360,7 +362,7 @@ Operator::Outcome Operator::PerformTray(const OperatorAction& action, std::strin
         {"RIGHT-RELEASE", TrayGesture::kRightRelease},
     };
     for (const auto& [name, gesture] : kGestures) {
-        if (Upper(action.words[0]) == name) {
+        if (FoldedLabel(action.words[0]) == name) {
             shell_.Tray().Perform(desktop, *icon, gesture);
             return Outcome::kDone;
         }

@@ -7,16 +7,10 @@
 #include <cstring>
 #include <utility>
 
+#include "upper_case.h"
+
 namespace hvw::win32 {
 namespace {
-
-std::string Upper(std::string_view text) {
-    std::string upper(text);
-    for (char& c : upper) {
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    }
-    return upper;
-}
 
 struct Word {
     std::string text;

@@ -2,21 +2,10 @@
 
 #include <cctype>
 
+#include "upper_case.h"
 #include "win32/service_api.h"
 
 namespace hvw::win32 {
-namespace {
-
-std::string Upper(std::string_view text) {
-    std::string upper(text);
-    for (char& c : upper) {
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    }
-    return upper;
-}
-
-}  // namespace
-
 ServiceTable::ServiceTable(WindowsVersion version) : has_manager_(!IsWindows9x(version)) {
     if (version == WindowsVersion::kWindowsXp) {
         Install({.name = std::string(kZeroConfigService),

@@ -7,6 +7,7 @@
 #include <string>
 #include <system_error>
 
+#include "upper_case.h"
 #include "win32/calling_thread.h"
 #include "win32/disk_file_api.h"
 #include "win32/registry.h"
@@ -18,14 +19,6 @@ namespace {
 
 // What ShellExecute answers on success: any value above 32.
 constexpr HINSTANCE kStarted = 42;
-
-std::string Upper(std::string_view text) {
-    std::string upper(text);
-    for (char& c : upper) {
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    }
-    return upper;
-}
 
 std::string ExtensionOf(std::string_view path) {
     const std::size_t dot = path.find_last_of('.');

@@ -4,24 +4,13 @@
 
 #include "context/thread_context.h"
 #include "platform_fault.h"
+#include "upper_case.h"
 #include "win32/calling_thread.h"
 #include "win32/disk_file_api.h"
 #include "win32/process.h"
 #include "win32/user_side.h"
 
 namespace hvw::win32 {
-namespace {
-
-std::string Upper(std::string_view text) {
-    std::string upper(text);
-    for (char& c : upper) {
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    }
-    return upper;
-}
-
-}  // namespace
-
 ShellSide::ShellSide(WindowsVersion version) : version_(version), services_(version) {}
 
 void ShellSide::AttachTo(UserSide& user) {

@@ -4,24 +4,13 @@
 
 #include "command_line.h"
 #include "kernel32_module.h"
+#include "upper_case.h"
 #include "win32/calling_thread.h"
 #include "win32/process_api.h"
 #include "win32/rich_edit.h"
 #include "win32/thread.h"
 
 namespace hvw::win32 {
-namespace {
-
-std::string Upper(std::string_view text) {
-    std::string upper(text);
-    for (char& c : upper) {
-        c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-    }
-    return upper;
-}
-
-}  // namespace
-
 UserSide::UserSide(sim::Scheduler& clock, win32::Registry& registry, WindowsVersion version)
     : clock_(clock), registry_(registry), version_(version), desktop_(clock) {
     modules_.Add(Kernel32Module(version));
