@@ -5,13 +5,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
-#include <thread>
 
 #include "ratio_report.h"
 #include "sim/scheduler.h"
+#include "thread_ping_pong.h"
 #include "win32/process_api.h"
 #include "win32/registry.h"
 #include "win32/synch_api.h"
@@ -57,40 +55,15 @@ void OursSleepLoopHour(benchmark::State& state) {
 void PeerThreadPingPongHour(benchmark::State& state) {
     std::uint64_t work = 0;
     for (auto _ : state) {
-        std::mutex mutex;
-        std::condition_variable turn_changed;
-        bool worker_turn = false;
-        std::thread worker([&] {
-            for (int wake_up = 0; wake_up < kWakeUps; ++wake_up) {
-                std::unique_lock lock(mutex);
-                turn_changed.wait(lock, [&] { return worker_turn; });
-                work += static_cast<std::uint64_t>(wake_up) * 1000;
-                worker_turn = false;
-                turn_changed.notify_all();
-            }
-        });
-        for (int wake_up = 0; wake_up < kWakeUps; ++wake_up) {
-            std::unique_lock lock(mutex);
-            worker_turn = true;
-            turn_changed.notify_all();
-            turn_changed.wait(lock, [&] { return !worker_turn; });
-        }
-        worker.join();
+        work += hvw::bench::ThreadPingPong(kWakeUps);
     }
     benchmark::DoNotOptimize(work);
     Report(state);
 }
 
 void RegisterPairs() {
-    for (auto* benchmark :
-         {benchmark::RegisterBenchmark("OursSleepLoopHour", OursSleepLoopHour),
-          benchmark::RegisterBenchmark("PeerSleepLoopHour", PeerThreadPingPongHour)}) {
-        // Both sides run on two host threads: the CPU time of the whole process counts.
-        benchmark->Unit(benchmark::kMillisecond)
-            ->MeasureProcessCPUTime()
-            ->Repetitions(3)
-            ->DisplayAggregatesOnly();
-    }
+    hvw::bench::RegisterTwoThreadPair("OursSleepLoopHour", OursSleepLoopHour, "PeerSleepLoopHour",
+                                      PeerThreadPingPongHour);
 }
 
 }  // namespace

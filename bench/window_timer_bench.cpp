@@ -6,13 +6,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
-#include <thread>
 
 #include "ratio_report.h"
 #include "sim/scheduler.h"
+#include "thread_ping_pong.h"
 #include "win32/process_api.h"
 #include "win32/registry.h"
 #include "win32/resource_styles.h"
@@ -92,40 +90,15 @@ void OursTimerPollHour(benchmark::State& state) {
 void PeerThreadPingPongHour(benchmark::State& state) {
     std::uint64_t work = 0;
     for (auto _ : state) {
-        std::mutex mutex;
-        std::condition_variable turn_changed;
-        bool worker_turn = false;
-        std::thread worker([&] {
-            for (int tick = 0; tick < kTicks; ++tick) {
-                std::unique_lock lock(mutex);
-                turn_changed.wait(lock, [&] { return worker_turn; });
-                work += static_cast<std::uint64_t>(tick) * 1000;
-                worker_turn = false;
-                turn_changed.notify_all();
-            }
-        });
-        for (int tick = 0; tick < kTicks; ++tick) {
-            std::unique_lock lock(mutex);
-            worker_turn = true;
-            turn_changed.notify_all();
-            turn_changed.wait(lock, [&] { return !worker_turn; });
-        }
-        worker.join();
+        work += hvw::bench::ThreadPingPong(kTicks);
     }
     benchmark::DoNotOptimize(work);
     Report(state);
 }
 
 void RegisterPairs() {
-    for (auto* benchmark :
-         {benchmark::RegisterBenchmark("OursTimerPollHour", OursTimerPollHour),
-          benchmark::RegisterBenchmark("PeerTimerPollHour", PeerThreadPingPongHour)}) {
-        // Both sides run on two host threads: the CPU time of the whole process counts.
-        benchmark->Unit(benchmark::kMillisecond)
-            ->MeasureProcessCPUTime()
-            ->Repetitions(3)
-            ->DisplayAggregatesOnly();
-    }
+    hvw::bench::RegisterTwoThreadPair("OursTimerPollHour", OursTimerPollHour, "PeerTimerPollHour",
+                                      PeerThreadPingPongHour);
 }
 
 }  // namespace
