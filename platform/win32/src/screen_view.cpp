@@ -146,8 +146,9 @@ WindowView DescribeWindow(const Desktop& desktop, HWND hwnd) {
         line.focused = desktop.Focus() == control->handle;
         FillControlFields(desktop, *control, line);
         if (line.kind == "dialog") {
-            view.child_dialogs.emplace_back(view.controls.size(),
-                                            DescribeWindow(desktop, control->handle));
+            WindowView child = DescribeWindow(desktop, control->handle);
+            child.control_index = view.controls.size();
+            view.child_dialogs.push_back(std::move(child));
         }
         view.controls.push_back(std::move(line));
     }

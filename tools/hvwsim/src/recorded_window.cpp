@@ -88,13 +88,14 @@ std::vector<ShownControl> ControlsOf(const win32::WindowView& view, SHORT x, SHO
         ShownControl control = ControlFromView(view.controls[i], view);
         control.rect.x = static_cast<SHORT>(control.rect.x + x);
         control.rect.y = static_cast<SHORT>(control.rect.y + y);
-        const auto child = std::find_if(view.child_dialogs.begin(), view.child_dialogs.end(),
-                                        [i](const auto& entry) { return entry.first == i; });
+        const auto child =
+            std::find_if(view.child_dialogs.begin(), view.child_dialogs.end(),
+                         [i](const win32::WindowView& entry) { return entry.control_index == i; });
         if (child == view.child_dialogs.end()) {
             own.push_back(std::move(control));
             continue;
         }
-        for (ShownControl& inner : ControlsOf(child->second, control.rect.x, control.rect.y)) {
+        for (ShownControl& inner : ControlsOf(*child, control.rect.x, control.rect.y)) {
             above.push_back(std::move(inner));
         }
     }

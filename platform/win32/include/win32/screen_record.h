@@ -67,8 +67,9 @@ struct WindowView {
     int base_y = 16;
     std::vector<std::string> menu_bar;  // the texts of its menu bar's items, '&' kept
     // The visible child dialogs among its controls (a property sheet's page), each with its own
-    // controls, by the control's index.
-    std::vector<std::pair<std::size_t, WindowView>> child_dialogs;
+    // controls and the index of the control it is.
+    std::vector<WindowView> child_dialogs;
+    std::size_t control_index = 0;  // of a child dialog, among its parent's controls
 
     // The first visible control with this id; null when none.
     const ControlView* Control(int id) const;
