@@ -4,7 +4,7 @@
 #include "info_frames.h"
 #include "little_endian.h"
 #include "ndis/ndis.h"
-#include "request_parts.h"
+#include "request_handlers.h"
 
 namespace hvxwnds {
 namespace {

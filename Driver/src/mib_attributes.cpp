@@ -6,7 +6,7 @@
 #include "hvxwnds/station_config.h"
 #include "hvxwnds/wep_keys.h"
 #include "private_requests.h"
-#include "request_parts.h"
+#include "request_handlers.h"
 
 namespace hvxwnds {
 namespace {

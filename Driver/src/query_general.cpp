@@ -4,7 +4,7 @@
 #include "hvxwnds/restart.h"
 #include "ndis/ndis.h"
 #include "private_requests.h"
-#include "request_parts.h"
+#include "request_handlers.h"
 
 namespace hvxwnds {
 namespace {

@@ -2,7 +2,7 @@
 // values, the answer's size, and the hand-over of unknown OIDs to the set handler.
 
 #include "hvxwnds/requests.h"
-#include "request_parts.h"
+#include "request_handlers.h"
 
 namespace hvxwnds {
 namespace {

@@ -7,7 +7,7 @@
 #include "hvxwnds/requests.h"
 #include "private_requests.h"
 #include "record_ids.h"
-#include "request_parts.h"
+#include "request_handlers.h"
 #include "rid_record.h"
 
 namespace hvxwnds {

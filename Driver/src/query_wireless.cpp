@@ -4,7 +4,7 @@
 #include "hvxwnds/parameters.h"
 #include "ndis/ndis.h"
 #include "record_ids.h"
-#include "request_parts.h"
+#include "request_handlers.h"
 
 namespace hvxwnds {
 namespace {

@@ -7,7 +7,7 @@
 #include "hvxwnds/records.h"
 #include "hvxwnds/ssid_records.h"
 #include "mac_commands.h"
-#include "request_parts.h"
+#include "request_handlers.h"
 #include "rid_record.h"
 
 namespace hvxwnds {

@@ -7,7 +7,7 @@
 #include "mac_commands.h"
 #include "ndis/ndis.h"
 #include "record_ids.h"
-#include "request_parts.h"
+#include "request_handlers.h"
 
 namespace hvxwnds {
 namespace {

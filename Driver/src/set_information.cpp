@@ -3,7 +3,7 @@
 
 #include "hvxwnds/requests.h"
 #include "ndis/ndis.h"
-#include "request_parts.h"
+#include "request_handlers.h"
 
 namespace hvxwnds {
 namespace {

@@ -8,7 +8,7 @@
 #include "hvxwnds/records.h"
 #include "hvxwnds/requests.h"
 #include "private_requests.h"
-#include "request_parts.h"
+#include "request_handlers.h"
 #include "rid_record.h"
 
 namespace hvxwnds {

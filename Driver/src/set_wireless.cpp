@@ -10,7 +10,7 @@
 #include "ndis/ndis.h"
 #include "private_requests.h"
 #include "record_ids.h"
-#include "request_parts.h"
+#include "request_handlers.h"
 
 namespace hvxwnds {
 namespace {

@@ -1,7 +1,7 @@
 // The main dialog: the adapters, the status line, the queue of files and the MAC addresses.
 // The controls shown only with an adapter selected, and those never shown, start hidden.
 
-#include "parts.h"
+#include "resource_pieces.h"
 #include "romsmith_resources/resource_ids.h"
 
 namespace romsmith::resources {

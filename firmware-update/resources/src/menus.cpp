@@ -1,6 +1,6 @@
 // The main dialog's menu bar and the queue's right-click menu.
 
-#include "parts.h"
+#include "resource_pieces.h"
 #include "romsmith_resources/resource_ids.h"
 
 namespace romsmith::resources {

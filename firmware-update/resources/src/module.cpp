@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "parts.h"
+#include "resource_pieces.h"
 #include "romsmith_resources/resource_ids.h"
 #include "romsmith_resources/romsmith_module.h"
 

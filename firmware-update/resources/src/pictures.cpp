@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "parts.h"
+#include "resource_pieces.h"
 #include "romsmith_resources/resource_ids.h"
 
 namespace romsmith::resources {

@@ -1,7 +1,7 @@
 // The About box, the production-data settings, the update information view and the progress
 // window, in the places and sizes the tool gives them.
 
-#include "parts.h"
+#include "resource_pieces.h"
 #include "romsmith_resources/resource_ids.h"
 
 namespace romsmith::resources {

@@ -1,7 +1,7 @@
 // Romsmith's string table: its system menu's items, its version and build, and the tool tips
 // looked up by control id (some ids have a text but are no control, so no tip shows it).
 
-#include "parts.h"
+#include "resource_pieces.h"
 #include "romsmith_resources/resource_ids.h"
 
 namespace romsmith::resources {

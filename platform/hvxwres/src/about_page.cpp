@@ -2,7 +2,7 @@
 // or the dialog is shown.
 
 #include "hvxwres/resource_ids.h"
-#include "parts.h"
+#include "resource_pieces.h"
 
 namespace hvw::hvxwres {
 namespace {

@@ -2,7 +2,7 @@
 // The lists' entries follow the order of the values the page stores.
 
 #include "hvxwres/resource_ids.h"
-#include "parts.h"
+#include "resource_pieces.h"
 
 namespace hvw::hvxwres {
 namespace {

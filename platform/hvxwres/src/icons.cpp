@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "hvxwres/resource_ids.h"
-#include "parts.h"
+#include "resource_pieces.h"
 
 namespace hvw::hvxwres {
 namespace {

@@ -3,7 +3,7 @@
 // set at run time from the radio's state.
 
 #include "hvxwres/resource_ids.h"
-#include "parts.h"
+#include "resource_pieces.h"
 
 namespace hvw::hvxwres {
 namespace {

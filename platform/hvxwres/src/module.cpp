@@ -3,7 +3,7 @@
 
 #include "hvxwres/hvxwres_module.h"
 #include "hvxwres/resource_ids.h"
-#include "parts.h"
+#include "resource_pieces.h"
 
 namespace hvw::hvxwres {
 

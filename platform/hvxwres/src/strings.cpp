@@ -2,7 +2,7 @@
 // pass; every other text is shown as it stands and holds no '%'.
 
 #include "hvxwres/resource_ids.h"
-#include "parts.h"
+#include "resource_pieces.h"
 
 namespace hvw::hvxwres {
 

@@ -2,7 +2,7 @@
 // opens. Keys are 26 hex digits, names at most 32 characters.
 
 #include "hvxwres/resource_ids.h"
-#include "parts.h"
+#include "resource_pieces.h"
 
 namespace hvw::hvxwres {
 namespace {

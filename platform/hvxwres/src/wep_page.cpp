@@ -3,7 +3,7 @@
 // starts a group; the entry radios' captions change with the key length at run time.
 
 #include "hvxwres/resource_ids.h"
-#include "parts.h"
+#include "resource_pieces.h"
 
 namespace hvw::hvxwres {
 namespace {
