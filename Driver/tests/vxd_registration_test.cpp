@@ -80,6 +80,15 @@ TEST(VxdRegistration, WithRunningWin9XZeroNoServiceIsCalled) {
     EXPECT_TRUE(machine.Kernel().Calls().empty());
 }
 
+TEST(VxdRegistration, OnTheNtFamilyARunningWin9XOfOneFindsNoServicesAndTheAdapterStarts) {
+    TestMachine machine(BridgeProfile(), WindowsVersion::kWindowsXp);
+    machine.SetString("RunningWin9X", "1");
+    ASSERT_EQ(machine.Start(), NDIS_STATUS_SUCCESS);
+    EXPECT_EQ(machine.Adapter().registrations.vxd_registration, 0u);
+    machine.Halt();
+    EXPECT_TRUE(machine.Violations().empty());
+}
+
 struct FailureCase {
     const char* name;
     VxdKnobs knobs;
